@@ -1,0 +1,78 @@
+#include "report.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cinttypes>
+#include <cstdint>
+#include <cstring>
+
+#include "byteswap.hpp"
+
+namespace {
+
+// The value of a stored header word. The words are big-endian, so on a
+// big-endian host they already are host values.
+constexpr std::uint32_t value_of(std::uint32_t word)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        return swap_uint32(word);
+    } else {
+        return word;
+    }
+}
+
+// One text or data slot. A slot holds a section only when its offset, address
+// and size are all nonzero.
+void write_slot(std::FILE *out, int index_width, int i, std::uint32_t offs, std::uint32_t addr,
+                std::uint32_t size)
+{
+    std::fprintf(out, " section[%*d]\n", index_width, i);
+    if (offs == 0 || addr == 0 || size == 0) {
+        std::fputs("  unused\n", out);
+        return;
+    }
+    std::fprintf(out, "  file offset = 0x%08" PRIx32 "\n", value_of(offs));
+    std::fprintf(out, "  mem address = 0x%08" PRIx32 "\n", value_of(addr));
+    std::fprintf(out, "  size = %" PRIu32 " bytes\n", value_of(size));
+}
+
+} // namespace
+
+dol_hdr_t header_from_bytes(const unsigned char *bytes, std::size_t size)
+{
+    dol_hdr_t dol_hdr{};
+    std::memcpy(&dol_hdr, bytes, std::min(size, sizeof dol_hdr));
+    return dol_hdr;
+}
+
+void write_report(std::FILE *out, const char *filename, const dol_hdr_t &dol_hdr)
+{
+    std::fprintf(out, "Filename: %s\n", filename);
+
+    std::fputs("\n.text\n", out);
+    for (int i = 0; i < dol_text_slots; i++) {
+        write_slot(out, 1, i, dol_hdr.text_offs[i], dol_hdr.text_addr[i], dol_hdr.text_size[i]);
+    }
+    std::fputs("\n.data\n", out);
+    for (int i = 0; i < dol_data_slots; i++) {
+        write_slot(out, 2, i, dol_hdr.data_offs[i], dol_hdr.data_addr[i], dol_hdr.data_size[i]);
+    }
+
+    std::fputs("\n.bss\n", out);
+    std::fprintf(out, " mem address = 0x%08" PRIx32 "\n", value_of(dol_hdr.bss_addr));
+    std::fprintf(out, " size = %" PRIu32 " bytes\n", value_of(dol_hdr.bss_size));
+
+    std::fputs("\nentry point\n", out);
+    std::fprintf(out, " mem address = 0x%08" PRIx32 "\n", value_of(dol_hdr.entry_point));
+
+    // Four words a line, each line led by a blank; the last line keeps its
+    // trailing blank and has no line end.
+    std::fputs("\npadding\n", out);
+    for (int i = 0; i < dol_padding_words; i++) {
+        if (i % 4 == 0) {
+            std::fputc(' ', out);
+        }
+        std::fprintf(out, "%08" PRIx32, value_of(dol_hdr.padding[i]));
+        std::fputc(i % 4 == 3 ? '\n' : ' ', out);
+    }
+}

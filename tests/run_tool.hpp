@@ -1,0 +1,41 @@
+// Runs the built kestrin as a user would, and collects what it did.
+#ifndef KESTRIN_TESTS_RUN_TOOL_HPP
+#define KESTRIN_TESTS_RUN_TOOL_HPP
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class tool_stdout {
+    captured, // a file, read back after the run
+    full,     // a device that refuses every write
+    closed,   // no standard output at all
+};
+
+struct tool_run {
+    // argv[0]; std::nullopt starts the tool with an empty argument vector.
+    std::optional<std::string> argv0;
+    std::vector<std::string> args;
+    std::filesystem::path dir; // working directory, and where the output is kept
+    tool_stdout out = tool_stdout::captured;
+    // Called once the tool is running, before waiting for it to end.
+    std::function<void()> while_running;
+};
+
+struct tool_result {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// The path of the tool under test, as its usage message names it.
+std::string tool_path();
+
+// Whether the tool runs under an emulator, which sets argv[0] itself.
+bool tool_is_emulated();
+
+tool_result run_tool(const tool_run &run);
+
+#endif

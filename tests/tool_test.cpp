@@ -1,0 +1,247 @@
+// The tool as a user runs it: each case gives the command line and the files
+// it names, and the standard output, standard error and exit status expected,
+// all compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "dol.hpp"
+#include "run_tool.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string banner = "Kestrin v. 0.01 by Brimwick\n\n";
+
+std::string slurp(const fs::path &path)
+{
+    std::ifstream in{path, std::ios::binary};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A file beginning with a header whose words are `words` (given as values),
+// stored big-endian as a DOL file stores them. `size` cuts the file short or
+// continues it with bytes that are not zero.
+std::string header_file(const dol_hdr_t &words, std::size_t size = sizeof(dol_hdr_t))
+{
+    std::array<std::uint32_t, sizeof(dol_hdr_t) / 4> all{};
+    std::memcpy(all.data(), &words, sizeof words);
+    std::string bytes;
+    for (const std::uint32_t word : all) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((word >> shift) & 0xFF));
+        }
+    }
+    bytes.resize(size, '\xA5');
+    return bytes;
+}
+
+// The expected standard output of a report: the banner and the file name,
+// then the report's body as kept in a file of tests/golden.
+std::string report(const std::string &path, const char *body)
+{
+    return banner + "Filename: " + path + "\n" + slurp(fs::path{KESTRIN_GOLDEN_DIR} / body);
+}
+
+std::string usage(const std::string &argv0) { return banner + "Usage: " + argv0 + " [filename]\n"; }
+
+// Used and unused slots of both kinds: a slot is used only when all three of
+// its words are nonzero. Every word is distinct, so a word printed from the
+// wrong array or slot shows; words of one nonzero byte at either end show a
+// word printed in the wrong byte order; 0x0D 0x0A and 0x1A bytes show a file
+// read as text rather than as bytes.
+constexpr dol_hdr_t slots_header = {
+    .text_offs = {0x00000D0A, 0x00001B40, 0x00001B60, 0x00000000, 0, 0xFFFFFFFF, 0x00000001},
+    .data_offs = {0x00001B80, 0x00002F80, 0x00003000, 0x00000000, 0, 0, 0, 0, 0, 0x12345678, 0x00002000},
+    .text_addr = {0x80003100, 0x80004B40, 0x00000000, 0x80004B60, 0, 0xFFFFFFFF, 0x00000001},
+    .data_addr = {0x80004B80, 0x80005F80, 0x00000000, 0x80006000, 0, 0, 0, 0, 0, 0x9ABCDEF0, 0x80005000},
+    .text_size = {0x00001A40, 0x00000000, 0x00000020, 0x00000020, 0, 0xFFFFFFFF, 0x00000001},
+    .data_size = {0x00000400, 0x00000000, 0x00000040, 0x00000040, 0, 0, 0, 0, 0, 0x01000000, 0x00000080},
+    .bss_addr = 0x80006100,
+    .bss_size = 0x0012341A,
+    .entry_point = 0x80003154,
+    .padding = {0x01234567, 0x89ABCDEF, 0xDEADBEEF, 0x00000001, 0x10000000, 0xFEDCBA98, 0x7F7F7F80},
+};
+
+// Every slot used, each word telling its kind, array and slot: a loop that
+// stops early, or mixes the text and data arrays, shows.
+constexpr dol_hdr_t every_slot_header = {
+    .text_offs = {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106},
+    .data_offs = {0x200, 0x201, 0x202, 0x203, 0x204, 0x205, 0x206, 0x207, 0x208, 0x209, 0x20A},
+    .text_addr = {0x80000100, 0x80000101, 0x80000102, 0x80000103, 0x80000104, 0x80000105, 0x80000106},
+    .data_addr = {0x90000200, 0x90000201, 0x90000202, 0x90000203, 0x90000204, 0x90000205, 0x90000206,
+                  0x90000207, 0x90000208, 0x90000209, 0x9000020A},
+    .text_size = {16, 17, 18, 19, 20, 21, 22},
+    .data_size = {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42},
+    .bss_addr = 0x90001000,
+    .bss_size = 0x1000,
+    .entry_point = 0x80000100,
+    .padding = {},
+};
+
+enum class kind { file, directory, fifo };
+
+struct fixture {
+    std::string name{};
+    std::string contents{};
+    kind what = kind::file;
+};
+
+struct tool_case {
+    const char *name = "";
+    std::vector<std::string> args{};
+    std::vector<fixture> files{};
+    std::string out{};
+    std::string err{};
+    int status = 0;
+    std::optional<std::string> argv0 = tool_path();
+    tool_stdout stdout_to = tool_stdout::captured;
+};
+
+// Names a case in test listings, in place of its bytes.
+void PrintTo(const tool_case &c, std::ostream *out) { *out << c.name; }
+
+const std::string not_written = "Write error: standard output\n";
+
+const std::vector<tool_case> cases = {
+    {.name = "all_zero_header", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}},
+     .out = report("zero.dol", "zero.txt")},
+    {.name = "slot_rules", .args = {"slots.dol"}, .files = {{"slots.dol", header_file(slots_header)}},
+     .out = report("slots.dol", "slots.txt")},
+    {.name = "every_slot_used", .args = {"full.dol"}, .files = {{"full.dol", header_file(every_slot_header)}},
+     .out = report("full.dol", "every_slot.txt")},
+    // Cut after the first half of entry_point: what is there counts, the rest reads as zero.
+    {.name = "short_file", .args = {"short.dol"}, .files = {{"short.dol", header_file(slots_header, 0xE2)}},
+     .out = report("short.dol", "short.txt")},
+    {.name = "empty_file", .args = {"empty.dol"}, .files = {{"empty.dol", ""}},
+     .out = report("empty.dol", "zero.txt")},
+    {.name = "longer_than_header", .args = {"slots.dol"},
+     .files = {{"slots.dol", header_file(slots_header, 4096)}}, .out = report("slots.dol", "slots.txt")},
+    {.name = "option_like_name_is_a_file", .args = {"-h"}, .files = {{"-h", header_file({})}},
+     .out = report("-h", "zero.txt")},
+    {.name = "shipped_sample", .args = {"sample.dol"},
+     .files = {{"sample.dol", slurp(fs::path{KESTRIN_EXAMPLES_DIR} / "sample.dol")}},
+     .out = report("sample.dol", "sample.txt")},
+    {.name = "missing_file", .args = {"missing.dol"}, .out = banner + "File not found: missing.dol\n", .status = 1},
+    {.name = "no_argument", .out = usage(tool_path()), .status = 1},
+    {.name = "two_arguments", .args = {"zero.dol", "zero.dol"}, .files = {{"zero.dol", header_file({})}},
+     .out = usage(tool_path()), .status = 1},
+    {.name = "empty_argv0", .out = usage("kestrin"), .status = 1, .argv0 = ""},
+#ifndef _WIN32
+    {.name = "empty_argument_vector", .out = usage("kestrin"), .status = 1, .argv0 = std::nullopt},
+    {.name = "dev_null", .args = {"/dev/null"}, .out = report("/dev/null", "zero.txt")},
+    {.name = "directory", .args = {"sub"}, .files = {{"sub", "", kind::directory}},
+     .out = banner + "Read error: sub\n", .status = 1},
+    {.name = "fifo_fed_in_two_pieces", .args = {"pipe.dol"},
+     .files = {{"pipe.dol", header_file(slots_header), kind::fifo}}, .out = report("pipe.dol", "slots.txt")},
+    {.name = "stdout_full", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
+     .status = 1, .stdout_to = tool_stdout::full},
+    {.name = "stdout_full_after_usage", .err = not_written, .status = 1, .stdout_to = tool_stdout::full},
+    {.name = "stdout_closed", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
+     .status = 1, .stdout_to = tool_stdout::closed},
+#endif
+};
+
+// Compares byte for byte; on a difference, says where the first one is.
+testing::AssertionResult same_bytes(const char *expected_expr, const char *actual_expr, const std::string &expected,
+                                    const std::string &actual)
+{
+    if (expected == actual) {
+        return testing::AssertionSuccess();
+    }
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) {
+        at++;
+    }
+    const auto line = 1 + std::count(expected.begin(), expected.begin() + static_cast<long>(at), '\n');
+    return testing::AssertionFailure() << actual_expr << " differs from " << expected_expr << " first at byte "
+                                       << at << " (line " << line << ")\nexpected:\n"
+                                       << testing::PrintToString(expected) << "\nactual:\n"
+                                       << testing::PrintToString(actual);
+}
+
+void make_fixture(const fs::path &dir, const fixture &file)
+{
+    const auto path = dir / file.name;
+    switch (file.what) {
+    case kind::file:
+        std::ofstream{path, std::ios::binary} << file.contents;
+        break;
+    case kind::directory:
+        fs::create_directory(path);
+        break;
+    case kind::fifo:
+#ifndef _WIN32
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+#endif
+        break;
+    }
+}
+
+// Writes a FIFO's contents in two pieces with a pause between them, so the
+// tool's first read returns only the first piece.
+void feed_in_two_pieces(const fs::path &path, const std::string &contents)
+{
+#ifndef _WIN32
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const std::size_t half = contents.size() / 2;
+    ASSERT_EQ(write(fd, contents.data(), half), static_cast<ssize_t>(half));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(write(fd, contents.data() + half, contents.size() - half),
+              static_cast<ssize_t>(contents.size() - half));
+    close(fd);
+#endif
+}
+
+class tool : public testing::TestWithParam<tool_case> {};
+
+TEST_P(tool, runs_as_a_user_runs_it)
+{
+    const tool_case &c = GetParam();
+    if (!c.argv0 && tool_is_emulated()) {
+        GTEST_SKIP() << "an emulator cannot start the tool with an empty argument vector";
+    }
+    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / c.name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const fixture &file : c.files) {
+        make_fixture(dir, file);
+    }
+
+    tool_run run{.argv0 = c.argv0, .args = c.args, .dir = dir, .out = c.stdout_to, .while_running = {}};
+    for (const fixture &file : c.files) {
+        if (file.what == kind::fifo) {
+            run.while_running = [&] { feed_in_two_pieces(dir / file.name, file.contents); };
+        }
+    }
+    const tool_result result = run_tool(run);
+
+    EXPECT_PRED_FORMAT2(same_bytes, c.out, result.out);
+    EXPECT_PRED_FORMAT2(same_bytes, c.err, result.err);
+    EXPECT_EQ(c.status, result.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, tool, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<tool_case> &info) { return info.param.name; });
+
+} // namespace
