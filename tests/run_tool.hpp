@@ -17,11 +17,11 @@ enum class tool_stdout {
 struct tool_run {
     // argv[0]; std::nullopt starts the tool with an empty argument vector.
     std::optional<std::string> argv0;
-    std::vector<std::string> args;
+    std::vector<std::string> args = {};
     std::filesystem::path dir; // working directory, and where the output is kept
     tool_stdout out = tool_stdout::captured;
     // Called once the tool is running, before waiting for it to end.
-    std::function<void()> while_running;
+    std::function<void()> while_running = {};
 };
 
 struct tool_result {

@@ -3,6 +3,7 @@
 // all compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -228,7 +229,7 @@ TEST_P(tool, runs_as_a_user_runs_it)
         make_fixture(dir, file);
     }
 
-    tool_run run{.argv0 = c.argv0, .args = c.args, .dir = dir, .out = c.stdout_to, .while_running = {}};
+    tool_run run{.argv0 = c.argv0, .args = c.args, .dir = dir, .out = c.stdout_to};
     for (const fixture &file : c.files) {
         if (file.what == kind::fifo) {
             run.while_running = [&] { feed_in_two_pieces(dir / file.name, file.contents); };
@@ -243,5 +244,37 @@ TEST_P(tool, runs_as_a_user_runs_it)
 
 INSTANTIATE_TEST_SUITE_P(cases, tool, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<tool_case> &info) { return info.param.name; });
+
+// Real executables, kept beside the project rather than in it: three
+// homebrew programs and five converter outputs that use up to every slot.
+class real_dol : public testing::TestWithParam<const char *> {};
+
+TEST_P(real_dol, matches_its_expected_report)
+{
+    const fs::path dol = fs::path{KESTRIN_SAMPLES_DIR} / GetParam();
+    if (!fs::exists(dol)) {
+        GTEST_SKIP() << dol << " is absent: real DOL files are not part of a clone";
+    }
+    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / "real" / dol.stem();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string golden = "samples/" + dol.stem().string() + ".txt";
+
+    const tool_result result = run_tool({.argv0 = tool_path(), .args = {dol.string()}, .dir = dir});
+
+    EXPECT_PRED_FORMAT2(same_bytes, report(dol.string(), golden.c_str()), result.out);
+    EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
+    EXPECT_EQ(0, result.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(samples, real_dol,
+                         testing::Values("gcgame_gc_homebrew.dol", "quake_QuakeGX.dol", "tetris_Wii-Tetris.dol",
+                                         "converted/a_simple.dol", "converted/b_scattered.dol",
+                                         "converted/c_max.dol", "converted/d_odd.dol", "converted/e_quirks.dol"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             std::string name = fs::path{info.param}.stem().string();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
