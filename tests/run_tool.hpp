@@ -33,8 +33,9 @@ struct tool_result {
 // The path of the tool under test, as its usage message names it.
 std::string tool_path();
 
-// Whether the tool runs under an emulator, which sets argv[0] itself.
-bool tool_is_emulated();
+// Whether the tool can be started with this argv[0]: an emulator or wrapper
+// may set it itself, and none can start the tool with no argv[0] at all.
+bool tool_can_start_with(const std::optional<std::string> &argv0);
 
 tool_result run_tool(const tool_run &run);
 

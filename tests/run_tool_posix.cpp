@@ -12,19 +12,33 @@
 
 namespace {
 
-// The emulator that runs the tool when it is built for another machine, as
-// CMake's list of words; empty for a native build.
-std::vector<std::string> launcher()
+std::vector<std::string> split(const std::string &list, char sep)
 {
     std::vector<std::string> words;
-    std::stringstream list{KESTRIN_LAUNCHER};
-    for (std::string word; std::getline(list, word, ';');) {
+    std::stringstream in{list};
+    for (std::string word; std::getline(in, word, sep);) {
         if (!word.empty()) {
             words.push_back(word);
         }
     }
     return words;
 }
+
+// What the tool is started through, if anything: the emulator of a build for
+// another machine (CMake's list of words), then any wrapper named by
+// KESTRIN_TOOL_WRAPPER (words separated by ';'), such as valgrind.
+std::vector<std::string> launcher()
+{
+    std::vector<std::string> words = split(KESTRIN_LAUNCHER, ';');
+    if (const char *wrapper = std::getenv("KESTRIN_TOOL_WRAPPER")) {
+        const auto more = split(wrapper, ';');
+        words.insert(words.begin(), more.begin(), more.end());
+    }
+    return words;
+}
+
+// The emulator's option that sets the tool's argv[0], if it has one.
+const std::string argv0_option = KESTRIN_LAUNCHER_ARGV0_OPTION;
 
 std::string slurp(const std::filesystem::path &path)
 {
@@ -48,18 +62,24 @@ void redirect(int fd, const char *path, int flags)
 
 std::string tool_path() { return KESTRIN_TOOL; }
 
-bool tool_is_emulated() { return !launcher().empty(); }
+bool tool_can_start_with(const std::optional<std::string> &argv0)
+{
+    if (launcher().empty() || argv0 == tool_path()) {
+        return true;
+    }
+    return argv0 && std::getenv("KESTRIN_TOOL_WRAPPER") == nullptr && !argv0_option.empty();
+}
 
 tool_result run_tool(const tool_run &run)
 {
-    // Under an emulator, argv[0] is the emulator's to set (qemu's -0).
+    // Started through a launcher, the tool gets the argv[0] that the launcher gives it.
     std::vector<std::string> words = launcher();
-    const bool emulated = !words.empty();
-    if (emulated && run.argv0) {
-        words.insert(words.end(), {"-0", *run.argv0});
+    const bool launched = !words.empty();
+    if (launched && run.argv0 && !argv0_option.empty()) {
+        words.insert(words.end(), {argv0_option, *run.argv0});
     }
-    if (emulated || run.argv0) {
-        words.push_back(emulated ? tool_path() : *run.argv0);
+    if (launched || run.argv0) {
+        words.push_back(launched ? tool_path() : *run.argv0);
     }
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char *> argv;
@@ -70,7 +90,7 @@ tool_result run_tool(const tool_run &run)
 
     const auto out_path = run.dir / "stdout";
     const auto err_path = run.dir / "stderr";
-    const std::string program = emulated ? launcher().front() : tool_path();
+    const std::string program = launched ? words.front() : tool_path();
 
     const pid_t pid = fork();
     if (pid < 0) {
@@ -93,7 +113,7 @@ tool_result run_tool(const tool_run &run)
             close(1);
             break;
         }
-        execv(program.c_str(), argv.data());
+        execvp(program.c_str(), argv.data());
         _exit(127);
     }
     if (run.while_running) {

@@ -219,8 +219,8 @@ class tool : public testing::TestWithParam<tool_case> {};
 TEST_P(tool, runs_as_a_user_runs_it)
 {
     const tool_case &c = GetParam();
-    if (!c.argv0 && tool_is_emulated()) {
-        GTEST_SKIP() << "an emulator cannot start the tool with an empty argument vector";
+    if (!tool_can_start_with(c.argv0)) {
+        GTEST_SKIP() << "the tool runs under an emulator or wrapper that sets its argv[0]";
     }
     const fs::path dir = fs::path{KESTRIN_TEST_TMP} / c.name;
     fs::remove_all(dir);
