@@ -34,7 +34,7 @@ std::uint32_t word_at(const std::uint8_t *data, std::size_t size, std::size_t of
 }
 
 class report_reader {
-public:
+  public:
     explicit report_reader(const std::string &text) : text_{text} {}
 
     // The next line, without its line end; the last line has none.
@@ -53,11 +53,14 @@ public:
     std::uint32_t hex(const char *before) { return number(before, "0123456789abcdef", 16, ""); }
 
     // A line `before` + a decimal number + `after`.
-    std::uint32_t decimal(const char *before, const char *after) { return number(before, "0123456789", 10, after); }
+    std::uint32_t decimal(const char *before, const char *after)
+    {
+        return number(before, "0123456789", 10, after);
+    }
 
     bool at_end() const { return pos_ == text_.size(); }
 
-private:
+  private:
     std::uint32_t number(const char *before, const char *digits, int base, const char *after)
     {
         const std::string got = line();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include <fcntl.h>
 #ifdef _WIN32
@@ -15,11 +16,13 @@
 #include "dol.hpp"
 #include "report.hpp"
 
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
-
 namespace {
+
+#ifdef _WIN32
+constexpr int read_only = O_RDONLY | O_BINARY; // the bytes as they are, never text
+#else
+constexpr int read_only = O_RDONLY;
+#endif
 
 // Ends the run. A report that could not be written is a failure, whatever
 // came before it.
@@ -58,27 +61,30 @@ long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
 
 int main(int argc, char **argv)
 {
+    const std::span<char *> args{argv, static_cast<std::size_t>(argc)};
     std::puts("Kestrin v. 0.01 by Brimwick\n");
 
-    if (argc != 2) {
-        const char *name = argc > 0 && argv[0][0] != '\0' ? argv[0] : "kestrin";
+    if (args.size() != 2) {
+        // An empty argument vector reaches us as none at all or as one empty string.
+        const char *name = !args.empty() && args[0][0] != '\0' ? args[0] : "kestrin";
         std::printf("Usage: %s [filename]\n", name);
         finish(1);
     }
+    const char *path = args[1];
 
-    const int dol_fd = open(argv[1], O_RDONLY | O_BINARY);
+    const int dol_fd = open(path, read_only);
     if (dol_fd < 0) {
-        std::printf("File not found: %s\n", argv[1]);
+        std::printf("File not found: %s\n", path);
         finish(1);
     }
     std::array<unsigned char, sizeof(dol_hdr_t)> buf{};
     const long got = read_fully(dol_fd, buf);
     close(dol_fd);
     if (got < 0) {
-        std::printf("Read error: %s\n", argv[1]);
+        std::printf("Read error: %s\n", path);
         finish(1);
     }
 
-    write_report(stdout, argv[1], header_from_bytes(buf.data(), static_cast<std::size_t>(got)));
+    write_report(stdout, path, header_from_bytes(buf.data(), static_cast<std::size_t>(got)));
     finish(0);
 }

@@ -123,6 +123,8 @@ void PrintTo(const tool_case &c, std::ostream *out) { *out << c.name; }
 
 const std::string not_written = "Write error: standard output\n";
 
+// One case a line or two, so the table reads as a table.
+// clang-format off
 const std::vector<tool_case> cases = {
     {.name = "all_zero_header", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}},
      .out = report("zero.dol", "zero.txt")},
@@ -161,10 +163,11 @@ const std::vector<tool_case> cases = {
      .status = 1, .stdout_to = tool_stdout::closed},
 #endif
 };
+// clang-format on
 
 // Compares byte for byte; on a difference, says where the first one is.
-testing::AssertionResult same_bytes(const char *expected_expr, const char *actual_expr, const std::string &expected,
-                                    const std::string &actual)
+testing::AssertionResult same_bytes(const char *expected_expr, const char *actual_expr,
+                                    const std::string &expected, const std::string &actual)
 {
     if (expected == actual) {
         return testing::AssertionSuccess();
@@ -174,8 +177,8 @@ testing::AssertionResult same_bytes(const char *expected_expr, const char *actua
         at++;
     }
     const auto line = 1 + std::count(expected.begin(), expected.begin() + static_cast<long>(at), '\n');
-    return testing::AssertionFailure() << actual_expr << " differs from " << expected_expr << " first at byte "
-                                       << at << " (line " << line << ")\nexpected:\n"
+    return testing::AssertionFailure() << actual_expr << " differs from " << expected_expr
+                                       << " first at byte " << at << " (line " << line << ")\nexpected:\n"
                                        << testing::PrintToString(expected) << "\nactual:\n"
                                        << testing::PrintToString(actual);
 }
@@ -268,9 +271,10 @@ TEST_P(real_dol, matches_its_expected_report)
 }
 
 INSTANTIATE_TEST_SUITE_P(samples, real_dol,
-                         testing::Values("gcgame_gc_homebrew.dol", "quake_QuakeGX.dol", "tetris_Wii-Tetris.dol",
-                                         "converted/a_simple.dol", "converted/b_scattered.dol",
-                                         "converted/c_max.dol", "converted/d_odd.dol", "converted/e_quirks.dol"),
+                         testing::Values("gcgame_gc_homebrew.dol", "quake_QuakeGX.dol",
+                                         "tetris_Wii-Tetris.dol", "converted/a_simple.dol",
+                                         "converted/b_scattered.dol", "converted/c_max.dol",
+                                         "converted/d_odd.dol", "converted/e_quirks.dol"),
                          [](const testing::TestParamInfo<const char *> &info) {
                              std::string name = fs::path{info.param}.stem().string();
                              std::replace(name.begin(), name.end(), '-', '_');
