@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
+#include <string>
+#include <vector>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -19,9 +22,34 @@
 namespace {
 
 #ifdef _WIN32
-constexpr int read_only = O_RDONLY | O_BINARY; // the bytes as they are, never text
+// Windows hands the command line over as UTF-16; the tool works in UTF-8,
+// which is also what it prints, and opens files by their UTF-16 names.
+std::string to_utf8(const wchar_t *wide)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 1U, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.pop_back(); // the terminating zero, which std::string keeps itself
+    return utf8;
+}
+
+int open_read_only(const char *path)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1U, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), size);
+    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY); // the bytes as they are, never text
+}
+
+int read_some(int fd, unsigned char *buf, std::size_t size) { return _read(fd, buf, static_cast<unsigned>(size)); }
+
+void close_file(int fd) { _close(fd); }
 #else
-constexpr int read_only = O_RDONLY;
+int open_read_only(const char *path) { return open(path, O_RDONLY); }
+
+ssize_t read_some(int fd, unsigned char *buf, std::size_t size) { return read(fd, buf, size); }
+
+void close_file(int fd) { close(fd); }
 #endif
 
 // Ends the run. A report that could not be written is a failure, whatever
@@ -42,7 +70,7 @@ long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
 {
     std::size_t got = 0;
     while (got < buf.size()) {
-        const auto n = read(dol_fd, &buf[got], static_cast<unsigned>(buf.size() - got));
+        const auto n = read_some(dol_fd, &buf[got], buf.size() - got);
         if (n == 0) {
             break;
         }
@@ -57,11 +85,8 @@ long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
     return static_cast<long>(got);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+[[noreturn]] void run(std::span<char *> args)
 {
-    const std::span<char *> args{argv, static_cast<std::size_t>(argc)};
     std::puts("Kestrin v. 0.01 by Brimwick\n");
 
     if (args.size() != 2) {
@@ -72,14 +97,14 @@ int main(int argc, char **argv)
     }
     const char *path = args[1];
 
-    const int dol_fd = open(path, read_only);
+    const int dol_fd = open_read_only(path);
     if (dol_fd < 0) {
         std::printf("File not found: %s\n", path);
         finish(1);
     }
     std::array<unsigned char, sizeof(dol_hdr_t)> buf{};
     const long got = read_fully(dol_fd, buf);
-    close(dol_fd);
+    close_file(dol_fd);
     if (got < 0) {
         std::printf("Read error: %s\n", path);
         finish(1);
@@ -88,3 +113,29 @@ int main(int argc, char **argv)
     write_report(stdout, path, header_from_bytes(buf.data(), static_cast<std::size_t>(got)));
     finish(0);
 }
+
+} // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t **wargv)
+{
+    // A console shows the UTF-8 report as such only while its code page is
+    // UTF-8; it gets its own back when the tool exits.
+    static const UINT console_code_page = GetConsoleOutputCP();
+    if (console_code_page != 0 && SetConsoleOutputCP(CP_UTF8) != 0) {
+        std::atexit([] { SetConsoleOutputCP(console_code_page); });
+    }
+
+    std::vector<std::string> utf8;
+    for (int i = 0; i < argc; i++) {
+        utf8.push_back(to_utf8(wargv[i]));
+    }
+    std::vector<char *> argv;
+    for (std::string &arg : utf8) {
+        argv.push_back(arg.data());
+    }
+    run(argv);
+}
+#else
+int main(int argc, char **argv) { run({argv, static_cast<std::size_t>(argc)}); }
+#endif

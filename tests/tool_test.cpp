@@ -63,6 +63,24 @@ std::string report(const std::string &path, const char *body)
     return banner + "Filename: " + path + "\n" + slurp(fs::path{KESTRIN_GOLDEN_DIR} / body);
 }
 
+// A file name given in UTF-8, whatever the platform's own encoding of names.
+fs::path utf8_path(const std::string &name) { return fs::path{std::u8string{name.begin(), name.end()}}; }
+
+// What a console program prints for `text` on this platform: on Windows,
+// every line end is CR LF; every other byte is the same.
+std::string platform_text(const std::string &text)
+{
+#ifdef _WIN32
+    std::string crlf;
+    for (const char c : text) {
+        crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return crlf;
+#else
+    return text;
+#endif
+}
+
 std::string usage(const std::string &argv0) { return banner + "Usage: " + argv0 + " [filename]\n"; }
 
 // Used and unused slots of both kinds: a slot is used only when all three of
@@ -149,7 +167,20 @@ const std::vector<tool_case> cases = {
     {.name = "two_arguments", .args = {"zero.dol", "zero.dol"}, .files = {{"zero.dol", header_file({})}},
      .out = usage(tool_path()), .status = 1},
     {.name = "empty_argv0", .out = usage("kestrin"), .status = 1, .argv0 = ""},
-#ifndef _WIN32
+    {.name = "name_outside_ascii", .args = {"zoë.dol"}, .files = {{"zoë.dol", header_file({})}},
+     .out = report("zoë.dol", "zero.txt")},
+    {.name = "name_in_cjk", .args = {"鷹の巣.dol"}, .files = {{"鷹の巣.dol", header_file(slots_header)}},
+     .out = report("鷹の巣.dol", "slots.txt")},
+    {.name = "missing_name_outside_ascii", .args = {"zoë.dol"}, .out = banner + "File not found: zoë.dol\n",
+     .status = 1},
+    {.name = "stdout_closed", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
+     .status = 1, .stdout_to = tool_stdout::closed},
+#ifdef _WIN32
+    {.name = "nul_device", .args = {"NUL"}, .out = report("NUL", "zero.txt")},
+    // Windows opens no directory as a file.
+    {.name = "directory", .args = {"sub"}, .files = {{"sub", "", kind::directory}},
+     .out = banner + "File not found: sub\n", .status = 1},
+#else
     {.name = "empty_argument_vector", .out = usage("kestrin"), .status = 1, .argv0 = std::nullopt},
     {.name = "dev_null", .args = {"/dev/null"}, .out = report("/dev/null", "zero.txt")},
     {.name = "directory", .args = {"sub"}, .files = {{"sub", "", kind::directory}},
@@ -159,8 +190,6 @@ const std::vector<tool_case> cases = {
     {.name = "stdout_full", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
      .status = 1, .stdout_to = tool_stdout::full},
     {.name = "stdout_full_after_usage", .err = not_written, .status = 1, .stdout_to = tool_stdout::full},
-    {.name = "stdout_closed", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
-     .status = 1, .stdout_to = tool_stdout::closed},
 #endif
 };
 // clang-format on
@@ -185,7 +214,7 @@ testing::AssertionResult same_bytes(const char *expected_expr, const char *actua
 
 void make_fixture(const fs::path &dir, const fixture &file)
 {
-    const auto path = dir / file.name;
+    const auto path = dir / utf8_path(file.name);
     switch (file.what) {
     case kind::file:
         std::ofstream{path, std::ios::binary} << file.contents;
@@ -203,9 +232,9 @@ void make_fixture(const fs::path &dir, const fixture &file)
 
 // Writes a FIFO's contents in two pieces with a pause between them, so the
 // tool's first read returns only the first piece.
+#ifndef _WIN32
 void feed_in_two_pieces(const fs::path &path, const std::string &contents)
 {
-#ifndef _WIN32
     const int fd = open(path.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     const std::size_t half = contents.size() / 2;
@@ -214,8 +243,8 @@ void feed_in_two_pieces(const fs::path &path, const std::string &contents)
     ASSERT_EQ(write(fd, contents.data() + half, contents.size() - half),
               static_cast<ssize_t>(contents.size() - half));
     close(fd);
-#endif
 }
+#endif
 
 class tool : public testing::TestWithParam<tool_case> {};
 
@@ -233,15 +262,17 @@ TEST_P(tool, runs_as_a_user_runs_it)
     }
 
     tool_run run{.argv0 = c.argv0, .args = c.args, .dir = dir, .out = c.stdout_to};
+#ifndef _WIN32
     for (const fixture &file : c.files) {
         if (file.what == kind::fifo) {
-            run.while_running = [&] { feed_in_two_pieces(dir / file.name, file.contents); };
+            run.while_running = [&] { feed_in_two_pieces(dir / utf8_path(file.name), file.contents); };
         }
     }
+#endif
     const tool_result result = run_tool(run);
 
-    EXPECT_PRED_FORMAT2(same_bytes, c.out, result.out);
-    EXPECT_PRED_FORMAT2(same_bytes, c.err, result.err);
+    EXPECT_PRED_FORMAT2(same_bytes, platform_text(c.out), result.out);
+    EXPECT_PRED_FORMAT2(same_bytes, platform_text(c.err), result.err);
     EXPECT_EQ(c.status, result.status);
 }
 
@@ -265,7 +296,7 @@ TEST_P(real_dol, matches_its_expected_report)
 
     const tool_result result = run_tool({.argv0 = tool_path(), .args = {dol.string()}, .dir = dir});
 
-    EXPECT_PRED_FORMAT2(same_bytes, report(dol.string(), golden.c_str()), result.out);
+    EXPECT_PRED_FORMAT2(same_bytes, platform_text(report(dol.string(), golden.c_str())), result.out);
     EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
     EXPECT_EQ(0, result.status);
 }
