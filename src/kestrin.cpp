@@ -8,7 +8,9 @@
 
 #include <fcntl.h>
 #ifdef _WIN32
+#include <algorithm>
 #include <io.h>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -41,7 +43,10 @@ int open_read_only(const char *path)
     return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY); // the bytes as they are, never text
 }
 
-int read_some(int fd, unsigned char *buf, std::size_t size) { return _read(fd, buf, static_cast<unsigned>(size)); }
+int read_some(int fd, unsigned char *buf, std::size_t size)
+{
+    return _read(fd, buf, static_cast<unsigned>(size));
+}
 
 void close_file(int fd) { _close(fd); }
 #else
@@ -117,6 +122,7 @@ long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
 } // namespace
 
 #ifdef _WIN32
+// cppcheck-suppress unusedFunction ; the C runtime's entry point on Windows
 int wmain(int argc, wchar_t **wargv)
 {
     // A console shows the UTF-8 report as such only while its code page is
@@ -126,14 +132,12 @@ int wmain(int argc, wchar_t **wargv)
         std::atexit([] { SetConsoleOutputCP(console_code_page); });
     }
 
+    const std::span<wchar_t *> wide{wargv, static_cast<std::size_t>(argc)};
     std::vector<std::string> utf8;
-    for (int i = 0; i < argc; i++) {
-        utf8.push_back(to_utf8(wargv[i]));
-    }
+    std::transform(wide.begin(), wide.end(), std::back_inserter(utf8), to_utf8);
     std::vector<char *> argv;
-    for (std::string &arg : utf8) {
-        argv.push_back(arg.data());
-    }
+    std::transform(utf8.begin(), utf8.end(), std::back_inserter(argv),
+                   [](std::string &arg) { return arg.data(); });
     run(argv);
 }
 #else

@@ -39,8 +39,8 @@ std::wstring quoted(const std::wstring &arg)
 HANDLE inheritable(const std::filesystem::path &path, DWORD access, DWORD disposition)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE handle =
-        CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition, 0, nullptr);
+    const HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                      disposition, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw std::runtime_error("cannot open " + path.string());
     }
@@ -84,8 +84,8 @@ tool_result run_tool(const tool_run &run)
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     const std::wstring program = std::filesystem::path{widen(tool_path())}.make_preferred().wstring();
-    const BOOL started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        dir.c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, dir.c_str(), &startup, &process);
     for (const HANDLE handle : {in, out, err}) {
         if (handle != nullptr) {
             CloseHandle(handle);

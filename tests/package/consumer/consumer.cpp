@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < dol_data_slots; i++) {
         data += dol_hdr.data_size[i] != 0;
     }
-    std::printf("entry 0x%08x, %d text, %d data\n", static_cast<unsigned>(value_of(dol_hdr.entry_point)), text,
-                data);
+    std::printf("entry 0x%08x, %d text, %d data\n", static_cast<unsigned>(value_of(dol_hdr.entry_point)),
+                text, data);
     return 0;
 }
