@@ -3,8 +3,10 @@
 #define KESTRIN_TESTS_RUN_TOOL_HPP
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,5 +40,14 @@ std::string tool_path();
 bool tool_can_start_with(const std::optional<std::string> &argv0);
 
 tool_result run_tool(const tool_run &run);
+
+// The whole contents of a file, as bytes.
+inline std::string slurp(const std::filesystem::path &path)
+{
+    std::ifstream in{path, std::ios::binary};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 #endif

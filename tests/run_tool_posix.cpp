@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,9 +23,9 @@ std::vector<std::string> split(const std::string &list, char sep)
     return words;
 }
 
-// What the tool is started through, if anything: the emulator of a build for
-// another machine (CMake's list of words), then any wrapper named by
-// KESTRIN_TOOL_WRAPPER (words separated by ';'), such as valgrind.
+// What the tool is started through, if anything: any wrapper named by
+// KESTRIN_TOOL_WRAPPER (words separated by ';'), such as valgrind, then the
+// emulator of a build for another machine (CMake's list of words).
 std::vector<std::string> launcher()
 {
     std::vector<std::string> words = split(KESTRIN_LAUNCHER, ';');
@@ -40,14 +39,6 @@ std::vector<std::string> launcher()
 // The emulator's option that sets the tool's argv[0], if it has one.
 const std::string argv0_option = KESTRIN_LAUNCHER_ARGV0_OPTION;
 
-std::string slurp(const std::filesystem::path &path)
-{
-    std::ifstream in{path, std::ios::binary};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // In the child: point descriptor `fd` at `path`, or die.
 void redirect(int fd, const char *path, int flags)
 {
@@ -55,7 +46,9 @@ void redirect(int fd, const char *path, int flags)
     if (opened < 0 || dup2(opened, fd) < 0) {
         _exit(127);
     }
-    close(opened);
+    if (opened != fd) {
+        close(opened);
+    }
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 // run_tool for Windows: CreateProcessW with the standard handles given.
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "run_tool.hpp"
@@ -45,14 +43,6 @@ HANDLE inheritable(const std::filesystem::path &path, DWORD access, DWORD dispos
         throw std::runtime_error("cannot open " + path.string());
     }
     return handle;
-}
-
-std::string slurp(const std::filesystem::path &path)
-{
-    std::ifstream in{path, std::ios::binary};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace

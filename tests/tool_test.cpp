@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,14 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string banner = "Kestrin v. 0.01 by Brimwick\n\n";
-
-std::string slurp(const fs::path &path)
-{
-    std::ifstream in{path, std::ios::binary};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A file beginning with a header whose words are `words` (given as values),
 // stored big-endian as a DOL file stores them. `size` cuts the file short or
@@ -84,7 +75,8 @@ std::string platform_text(const std::string &text)
 std::string usage(const std::string &argv0) { return banner + "Usage: " + argv0 + " [filename]\n"; }
 
 // Used and unused slots of both kinds: a slot is used only when all three of
-// its words are nonzero. Every word is distinct, so a word printed from the
+// its words are nonzero (text 1 to 3 and data 1 to 3 each lack one). The used
+// slots' words differ, but for text 5's largest values, so a word from the
 // wrong array or slot shows; words of one nonzero byte at either end show a
 // word printed in the wrong byte order; 0x0D 0x0A and 0x1A bytes show a file
 // read as text rather than as bytes.
