@@ -32,20 +32,26 @@ entry_point = text[0][0]
 padding = [0] * 7
 
 HEADER_SIZE = 0x100
-offs, addr, size, body = {"text": [], "data": []}, {"text": [], "data": []}, {"text": [], "data": []}, b""
-for kind, sections, slots in (("text", text, 7), ("data", data, 11)):
-    for load, contents in sections:
-        offs[kind].append(HEADER_SIZE + len(body))
-        addr[kind].append(load)
-        size[kind].append(len(contents))
-        body += contents
-    for column in (offs, addr, size):
-        column[kind] += [0] * (slots - len(column[kind]))
+
+
+def slots(sections, count, start):
+    """The offset, address and size words of `count` slots, the sections laid
+    out one after another from file offset `start`; unused slots are zero."""
+    offs, addr, size = [0] * count, [0] * count, [0] * count
+    for i, (load, contents) in enumerate(sections):
+        offs[i], addr[i], size[i] = start, load, len(contents)
+        start += len(contents)
+    return offs, addr, size
+
+
+text_offs, text_addr, text_size = slots(text, 7, HEADER_SIZE)
+data_offs, data_addr, data_size = slots(data, 11, HEADER_SIZE + sum(len(c) for _, c in text))
+body = b"".join(contents for _, contents in text + data)
 
 header = words(
-    *offs["text"], *offs["data"],
-    *addr["text"], *addr["data"],
-    *size["text"], *size["data"],
+    *text_offs, *data_offs,
+    *text_addr, *data_addr,
+    *text_size, *data_size,
     bss_addr, bss_size, entry_point, *padding,
 )
 assert len(header) == HEADER_SIZE
