@@ -65,14 +65,18 @@ bool tool_can_start_with(const std::optional<std::string> &argv0)
 
 tool_result run_tool(const tool_run &run)
 {
-    // Started through a launcher, the tool gets the argv[0] that the launcher gives it.
+    // Through a launcher, argv[0] is set by the launcher's own option;
+    // tool_can_start_with turns away what it cannot set.
     std::vector<std::string> words = launcher();
     const bool launched = !words.empty();
-    if (launched && run.argv0 && !argv0_option.empty()) {
-        words.insert(words.end(), {argv0_option, *run.argv0});
+    if (!launched && run.argv0) {
+        words.push_back(*run.argv0);
     }
-    if (launched || run.argv0) {
-        words.push_back(launched ? tool_path() : *run.argv0);
+    if (launched && run.argv0 != tool_path()) {
+        words.insert(words.end(), {argv0_option, run.argv0.value_or("")});
+    }
+    if (launched) {
+        words.push_back(tool_path());
     }
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char *> argv;

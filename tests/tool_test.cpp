@@ -238,6 +238,15 @@ void feed_in_two_pieces(const fs::path &path, const std::string &contents)
 }
 #endif
 
+// An empty directory of the test's own, for its files and the tool's output.
+fs::path fresh_dir(const std::string &name)
+{
+    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 class tool : public testing::TestWithParam<tool_case> {};
 
 TEST_P(tool, runs_as_a_user_runs_it)
@@ -246,9 +255,7 @@ TEST_P(tool, runs_as_a_user_runs_it)
     if (!tool_can_start_with(c.argv0)) {
         GTEST_SKIP() << "the tool runs under an emulator or wrapper that sets its argv[0]";
     }
-    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / c.name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = fresh_dir(c.name);
     for (const fixture &file : c.files) {
         make_fixture(dir, file);
     }
@@ -281,9 +288,7 @@ TEST_P(real_dol, matches_its_expected_report)
     if (!fs::exists(dol)) {
         GTEST_SKIP() << dol << " is absent: real DOL files are not part of a clone";
     }
-    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / "real" / dol.stem();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = fresh_dir("real_" + dol.stem().string());
     const std::string golden = "samples/" + dol.stem().string() + ".txt";
 
     const tool_result result = run_tool({.argv0 = tool_path(), .args = {dol.string()}, .dir = dir});
