@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The yardstick for kestrin's cost: the same report from the plainest C
  * program, read in one call and printed with printf. bench/run checks that
  * its output matches kestrin's before comparing the two. */

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` lays out, and the packages cpack makes of it:
 #   bin/kestrin, share/man/man1/kestrin.1,
 #   include/kestrin/{dol,byteswap}.hpp and the CMake package kestrin::dol.

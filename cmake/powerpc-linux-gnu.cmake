@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit big-endian PowerPC Linux, statically linked, run under qemu's user
 # mode emulator: the build that proves the tool on a big-endian host.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit Windows with mingw-w64, statically linked so that kestrin.exe needs no
 # DLL from the toolchain, run under wine.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes sample.dol: a small GameCube-style executable for trying kestrin.
 
 Two text sections and two data sections laid out one after another behind the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the report, as the tool feeds it a file's first
 // bytes, and checks what must hold for any input: the report's shape, and
 // that every printed value is the big-endian word at its place in the input.

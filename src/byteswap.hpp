@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-order reversal for 16-, 32- and 64-bit integers.
 //
 // Each helper reverses the bytes of its argument unconditionally, whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header of a DOL executable: the first 256 bytes of the file.
 //
 // The record is laid out in memory exactly as the header is in the file, so a

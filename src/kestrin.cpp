@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kestrin: prints the header of a DOL executable.
 #include <array>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header report: what the tool prints for a DOL file's header.
 #ifndef KESTRIN_REPORT_HPP
 #define KESTRIN_REPORT_HPP

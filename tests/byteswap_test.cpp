@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte-order helpers, each over a table of values and their results.
 #include <gtest/gtest.h>
 

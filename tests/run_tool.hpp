@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built kestrin as a user would, and collects what it did.
 #ifndef KESTRIN_TESTS_RUN_TOOL_HPP
 #define KESTRIN_TESTS_RUN_TOOL_HPP

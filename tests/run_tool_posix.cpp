@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // run_tool for POSIX hosts: fork, set up the descriptors, exec.
 #include <fcntl.h>
 #include <sys/wait.h>

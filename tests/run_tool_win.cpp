@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // run_tool for Windows: CreateProcessW with the standard handles given.
 #include <windows.h>
 

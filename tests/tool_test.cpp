@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool as a user runs it: each case gives the command line and the files
 // it names, and the standard output, standard error and exit status expected,
 // all compared byte for byte.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into an empty prefix, checks what it laid out, then
 # builds and runs a consumer project against it with find_package(kestrin).
 # -D: BUILD_DIR, WORK_DIR, CONSUMER_DIR, CXX, SAMPLE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The man page: groff reads it with every warning on and prints nothing, and
 # man renders it. -D: PAGE
 find_program(groff groff)

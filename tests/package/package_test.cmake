@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes a package with cpack and checks that it holds the tool and its page.
 # -D: BUILD_DIR, WORK_DIR, GENERATOR (DEB or TGZ)
 file(REMOVE_RECURSE ${WORK_DIR})

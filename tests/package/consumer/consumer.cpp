@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints a DOL file's entry point and how many text and data sections it has.
 #include <kestrin/byteswap.hpp>
 #include <kestrin/dol.hpp>
