@@ -1,41 +1,170 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` lays out, and the packages cpack makes of it:
-#   bin/kestrin, share/man/man1/kestrin.1,
-#   include/kestrin/{dol,byteswap}.hpp and the CMake package kestrin::dol.
+# What `cmake --install` lays out, in two components, and the packages cpack
+# makes of them:
+#   runtime (the kestrin package): bin/kestrin, the manual page, and
+#     share/doc/kestrin/{copyright,changelog.gz};
+#   dev (kestrin-dev): include/kestrin/{dol,byteswap}.hpp, the CMake package
+#     kestrin::dol, share/pkgconfig/kestrin.pc, and
+#     share/doc/kestrin-dev/{copyright,changelog.gz}.
+# Files are 0644, the tool and every directory 0755, whatever the umask.
 include(CMakePackageConfigHelpers)
 
 set(KESTRIN_CMAKE_DIR ${CMAKE_INSTALL_DATADIR}/kestrin/cmake)
+set(KESTRIN_PKGCONFIG_DIR ${CMAKE_INSTALL_DATADIR}/pkgconfig)
+set(CPACK_PACKAGE_CONTACT "Kestrin maintainers <maintainers@kestrin.example>")
 
-install(TARGETS kestrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kestrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+
+# The manual page, and the files that each package carries in its doc
+# folder, gzipped without a name or time in the header (gzip -n).
 configure_file(man/kestrin.1.in ${PROJECT_BINARY_DIR}/kestrin.1 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/kestrin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin)
+if(NOT WIN32)
+  find_program(KESTRIN_GZIP gzip REQUIRED)
+  function(kestrin_gzip file)
+    execute_process(COMMAND ${KESTRIN_GZIP} -9nc ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
+  endfunction()
+  kestrin_gzip(${PROJECT_BINARY_DIR}/kestrin.1)
+  install(FILES ${PROJECT_BINARY_DIR}/kestrin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 
+  # CHANGELOG.md's released entries as a Debian changelog (deb-changelog(5)).
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md lines)
+  set(changelog "")
+  set(trailer "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^## \\[([^]]+)\\] - ([0-9-]+)$")
+      kestrin_epoch_of_date(${CMAKE_MATCH_2} released)
+      string(APPEND changelog "${trailer}kestrin (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
+      kestrin_format_epoch(${released} "%a, %d %b %Y %H:%M:%S +0000" date)
+      set(trailer "\n -- ${CPACK_PACKAGE_CONTACT}  ${date}\n\n")
+    elseif(line MATCHES "^## ")
+      set(trailer "") # [Unreleased]: no entry of its own, and the end of the one before
+    elseif(trailer STREQUAL "")
+      # Lines before the first entry, or in [Unreleased], are not part of one.
+    elseif(line MATCHES "^- (.*)$")
+      string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
+    elseif(line MATCHES "^  (.+)$")
+      string(APPEND changelog "    ${CMAKE_MATCH_1}\n")
+    endif()
+  endforeach()
+  string(REGEX REPLACE "\n+$" "\n" changelog "${changelog}${trailer}")
+  file(WRITE ${PROJECT_BINARY_DIR}/changelog "${changelog}")
+  kestrin_gzip(${PROJECT_BINARY_DIR}/changelog)
+
+  # The licence in Debian's machine-readable copyright format 1.0, from LICENSE.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" copyright_line "${license}")
+  set(holders "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n\n" "" terms "${license}")
+  string(REGEX REPLACE "\n+$" "" terms "${terms}")
+  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " terms " ${terms}")
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright
+       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+       "Upstream-Name: kestrin\n"
+       "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n\n"
+       "Files: *\n"
+       "Copyright: ${holders}\n"
+       "License: Expat\n"
+       "Comment: Expat is Debian's name for the MIT licence.\n\n"
+       "License: Expat\n${terms}\n")
+
+  foreach(package runtime:kestrin dev:kestrin-dev)
+    string(REPLACE ":" ";" package ${package})
+    list(GET package 0 component)
+    list(GET package 1 name)
+    install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
+  endforeach()
+endif()
+
+install(FILES src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin COMPONENT dev)
 install(TARGETS kestrin_dol EXPORT kestrin_targets)
-install(EXPORT kestrin_targets NAMESPACE kestrin:: FILE kestrinTargets.cmake DESTINATION ${KESTRIN_CMAKE_DIR})
+install(EXPORT kestrin_targets NAMESPACE kestrin:: FILE kestrinTargets.cmake DESTINATION ${KESTRIN_CMAKE_DIR}
+        COMPONENT dev)
 configure_package_config_file(cmake/kestrinConfig.cmake.in ${PROJECT_BINARY_DIR}/kestrinConfig.cmake
                               INSTALL_DESTINATION ${KESTRIN_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/kestrinConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/kestrinConfig.cmake ${PROJECT_BINARY_DIR}/kestrinConfigVersion.cmake
-        DESTINATION ${KESTRIN_CMAKE_DIR})
+        DESTINATION ${KESTRIN_CMAKE_DIR} COMPONENT dev)
+
+# The headers are the same on every architecture, so kestrin.pc lives in
+# share/. Its prefix is found from where it lies, so that any prefix works.
+file(RELATIVE_PATH pc_to_prefix /${KESTRIN_PKGCONFIG_DIR} /)
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/kestrin.pc @ONLY CONTENT [[
+prefix=${pcfiledir}/@pc_to_prefix@
+includedir=${prefix}/@CMAKE_INSTALL_INCLUDEDIR@
+
+Name: kestrin
+Description: The DOL header record and byte-order helpers, for C++17 and later
+Version: @PROJECT_VERSION@
+Cflags: -I${includedir}
+]])
+install(FILES ${PROJECT_BINARY_DIR}/kestrin.pc DESTINATION ${KESTRIN_PKGCONFIG_DIR} COMPONENT dev)
+
+# mkdir obeys the umask, whatever mode install() asks for: once the files are
+# in, open every directory that holds one to all, up to the prefix (or, when
+# staging a package, up to DESTDIR).
+if(NOT WIN32)
+  foreach(component runtime dev)
+    install(CODE [[
+      set(top "$ENV{DESTDIR}")
+      if(top STREQUAL "")
+        set(top "${CMAKE_INSTALL_PREFIX}")
+      endif()
+      file(REAL_PATH "${top}" top)
+      set(dirs "")
+      foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+        file(REAL_PATH "$ENV{DESTDIR}${file}" file) # the manifest leaves DESTDIR out
+        get_filename_component(dir "${file}" DIRECTORY)
+        string(FIND "${dir}/" "${top}/" at)
+        while(at EQUAL 0 AND NOT dir STREQUAL top)
+          list(APPEND dirs "${dir}")
+          get_filename_component(dir "${dir}" DIRECTORY)
+        endwhile()
+      endforeach()
+      list(REMOVE_DUPLICATES dirs)
+      if(dirs)
+        execute_process(COMMAND chmod go+rx ${dirs} COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    ]] COMPONENT ${component})
+  endforeach()
+endif()
 
 set(CPACK_PACKAGE_NAME kestrin)
 set(CPACK_PACKAGE_VENDOR "Kestrin")
-set(CPACK_PACKAGE_CONTACT "Kestrin maintainers <maintainers@kestrin.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print the header of a GameCube or Wii DOL executable")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kestrin prints, as plain text, the 256-byte header of a DOL file, the executable
-format of the GameCube and Wii consoles: every text and data section slot with
-its file offset, load address and size, the BSS area, the entry point and the
-closing words. It also installs the header record and byte-order helpers as
-C++ headers, with a CMake package, for programs that read DOL headers.")
-set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+# Run by cpack before each generator: it stamps every archive with the build's
+# timestamp and stops a .deb that would lack its Depends; and after it.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_post_build.cmake)
+set(CPACK_KESTRIN_SOURCE_DATE_EPOCH ${KESTRIN_SOURCE_DATE_EPOCH})
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-find_program(KESTRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(KESTRIN_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kestrin)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+    "print the header of a GameCube or Wii DOL executable
+Kestrin prints, as plain text, the 256-byte header of a DOL file, the
+executable format of the GameCube and Wii consoles: every text and data
+section slot with its file offset, load address and size, the BSS area, the
+entry point and the closing words. It reads nothing past the header and
+prints the same report on any host.")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME kestrin-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE all)
+# CPack has no field for Multi-Arch; it follows Section on a line of its own.
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel\nMulti-Arch: foreign")
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+    "DOL executable header record and byte-order helpers for C++
+The C++17 headers of Kestrin: the 256-byte header record of a DOL file, the
+executable format of the GameCube and Wii consoles, laid out as in the file,
+and the helpers that turn its big-endian words into host values. They come
+with a CMake package (kestrin::dol) and a pkg-config file (kestrin).")
 include(CPack)

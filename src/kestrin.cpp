@@ -93,7 +93,7 @@ long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
 
 [[noreturn]] void run(std::span<char *> args)
 {
-    std::puts("Kestrin v. 0.01 by Brimwick\n");
+    std::puts("Kestrin v. " KESTRIN_VERSION " by Brimwick\n");
 
     if (args.size() != 2) {
         // An empty argument vector reaches us as none at all or as one empty string.

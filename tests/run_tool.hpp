@@ -23,6 +23,7 @@ struct tool_run {
     std::vector<std::string> args = {};
     std::filesystem::path dir; // working directory, and where the output is kept
     tool_stdout out = tool_stdout::captured;
+    bool stdin_closed = false; // else standard input reads from the null device
     // Called once the tool is running, before waiting for it to end.
     std::function<void()> while_running = {};
 };

@@ -98,7 +98,11 @@ tool_result run_tool(const tool_run &run)
         if (chdir(run.dir.c_str()) != 0) {
             _exit(127);
         }
-        redirect(0, "/dev/null", O_RDONLY);
+        if (run.stdin_closed) {
+            close(0);
+        } else {
+            redirect(0, "/dev/null", O_RDONLY);
+        }
         redirect(2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         switch (run.out) {
         case tool_stdout::captured:

@@ -127,6 +127,7 @@ struct tool_case {
     int status = 0;
     std::optional<std::string> argv0 = tool_path();
     tool_stdout stdout_to = tool_stdout::captured;
+    bool stdin_closed = false;
 };
 
 // Names a case in test listings, in place of its bytes.
@@ -183,6 +184,9 @@ const std::vector<tool_case> cases = {
     {.name = "stdout_full", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
      .status = 1, .stdout_to = tool_stdout::full},
     {.name = "stdout_full_after_usage", .err = not_written, .status = 1, .stdout_to = tool_stdout::full},
+    // The file then opens as descriptor 0, as good as any other.
+    {.name = "stdin_closed", .args = {"slots.dol"}, .files = {{"slots.dol", header_file(slots_header)}},
+     .out = report("slots.dol", "slots.txt"), .stdin_closed = true},
 #endif
 };
 // clang-format on
@@ -261,7 +265,8 @@ TEST_P(tool, runs_as_a_user_runs_it)
         make_fixture(dir, file);
     }
 
-    tool_run run{.argv0 = c.argv0, .args = c.args, .dir = dir, .out = c.stdout_to};
+    tool_run run{
+        .argv0 = c.argv0, .args = c.args, .dir = dir, .out = c.stdout_to, .stdin_closed = c.stdin_closed};
 #ifndef _WIN32
     for (const fixture &file : c.files) {
         if (file.what == kind::fifo) {
@@ -287,7 +292,9 @@ TEST_P(real_dol, matches_its_expected_report)
 {
     const fs::path dol = fs::path{KESTRIN_SAMPLES_DIR} / GetParam();
     if (!fs::exists(dol)) {
-        GTEST_SKIP() << dol << " is absent: real DOL files are not part of a clone";
+        GTEST_SKIP() << dol
+                     << " is absent: real DOL files are not part of a clone; set KESTRIN_SAMPLES_DIR to "
+                        "the folder that holds them";
     }
     const fs::path dir = fresh_dir("real_" + dol.stem().string());
     const std::string golden = "samples/" + dol.stem().string() + ".txt";

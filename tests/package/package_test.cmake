@@ -1,38 +1,153 @@
 # SPDX-License-Identifier: MIT
-# Makes a package with cpack and checks that it holds the tool and its page.
-# -D: BUILD_DIR, WORK_DIR, GENERATOR (DEB or TGZ)
+# Makes the packages with cpack under umask 027 and checks what they hold,
+# with their modes, and their control fields; then builds the example consumer
+# against the unpacked kestrin-dev and runs the unpacked tool.
+# -D: BUILD_DIR, WORK_DIR, GENERATOR (DEB or TGZ), CONSUMER_DIR, CXX, SAMPLE, REPORT
+include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
+
 file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
 if(GENERATOR STREQUAL "DEB")
   find_program(dpkg_deb dpkg-deb)
   if(NOT dpkg_deb)
-    message("SKIPPED: dpkg-deb is absent, so the .deb cannot be made or read")
+    message("SKIPPED: dpkg-deb is absent, so the .deb files cannot be read")
     return()
   endif()
 endif()
 
-execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ${GENERATOR} -B ${WORK_DIR}
-                WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+# Runs cpack into `dir`, with PATH set to `path` and any further arguments.
+function(make_packages dir path)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${path} /bin/sh -c "umask 027 && exec \"$0\" \"$@\""
+                          ${CMAKE_CPACK_COMMAND} -G ${GENERATOR} -B ${dir} ${ARGN} WORKING_DIRECTORY ${BUILD_DIR}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  set(rc ${rc} PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The entries of a package or archive listed by `command` (dpkg-deb -c or
+# tar -tvzf), each as "MODE PATH", the top folder cut. A .deb's entries
+# must belong to root.
+function(entries result)
+  run(${ARGN})
+  string(REPLACE "\n" ";" lines "${out}")
+  set(found "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([-dl][-rwxsStT]+) ([^ ]+) +[0-9]+ [-0-9]+ [:0-9]+ [^/]*/(.*)$")
+      if(NOT CMAKE_MATCH_2 STREQUAL "root/root" AND GENERATOR STREQUAL "DEB")
+        message(FATAL_ERROR "${CMAKE_MATCH_3} belongs to ${CMAKE_MATCH_2}, not root:\n${out}")
+      endif()
+      if(NOT CMAKE_MATCH_3 STREQUAL "")
+        list(APPEND found "${CMAKE_MATCH_1} ${CMAKE_MATCH_3}")
+      endif()
+    elseif(NOT line STREQUAL "")
+      message(FATAL_ERROR "unexpected line in the listing: '${line}'")
+    endif()
+  endforeach()
+  list(SORT found)
+  set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
+function(expect_entries what listing)
+  set(expected ${ARGN})
+  list(SORT expected)
+  if(NOT listing STREQUAL expected)
+    string(REPLACE ";" "\n  " listing "${listing}")
+    string(REPLACE ";" "\n  " expected "${expected}")
+    message(FATAL_ERROR "${what} holds:\n  ${listing}\nexpected:\n  ${expected}")
+  endif()
+endfunction()
+
+set(d drwxr-xr-x)
+set(f -rw-r--r--)
+set(x -rwxr-xr-x)
+set(runtime "${d} usr/" "${d} usr/bin/" "${x} usr/bin/kestrin" "${d} usr/share/" "${d} usr/share/doc/"
+    "${d} usr/share/doc/kestrin/" "${f} usr/share/doc/kestrin/changelog.gz" "${f} usr/share/doc/kestrin/copyright"
+    "${d} usr/share/man/" "${d} usr/share/man/man1/" "${f} usr/share/man/man1/kestrin.1.gz")
+set(dev "${d} usr/" "${d} usr/include/" "${d} usr/include/kestrin/" "${f} usr/include/kestrin/byteswap.hpp"
+    "${f} usr/include/kestrin/dol.hpp" "${d} usr/share/" "${d} usr/share/doc/" "${d} usr/share/doc/kestrin-dev/"
+    "${f} usr/share/doc/kestrin-dev/changelog.gz" "${f} usr/share/doc/kestrin-dev/copyright"
+    "${d} usr/share/kestrin/" "${d} usr/share/kestrin/cmake/" "${f} usr/share/kestrin/cmake/kestrinConfig.cmake"
+    "${f} usr/share/kestrin/cmake/kestrinConfigVersion.cmake" "${f} usr/share/kestrin/cmake/kestrinTargets.cmake"
+    "${d} usr/share/pkgconfig/" "${f} usr/share/pkgconfig/kestrin.pc")
+
+make_packages(${WORK_DIR} "$ENV{PATH}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cpack -G ${GENERATOR} failed:\n${out}")
 endif()
-file(GLOB package ${WORK_DIR}/kestrin*.deb ${WORK_DIR}/kestrin*.tar.gz)
-if(GENERATOR STREQUAL "DEB")
-  execute_process(COMMAND dpkg-deb -c ${package} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-  set(wanted "./usr/bin/kestrin" "./usr/share/man/man1/kestrin.1" "./usr/include/kestrin/dol.hpp")
-  execute_process(COMMAND dpkg-deb -f ${package} Package Version Maintainer Description
-                  OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-  foreach(field "Package: kestrin" "Version: [0-9]" "Maintainer: ." "Description: .+\n .")
-    if(NOT fields MATCHES "${field}")
-      message(FATAL_ERROR "no field '${field}' in:\n${fields}")
+
+if(GENERATOR STREQUAL "TGZ")
+  # One archive of both components, rooted at /usr.
+  file(GLOB archive ${WORK_DIR}/kestrin-*.tar.gz)
+  entries(listing tar -tvzf ${archive})
+  list(TRANSFORM runtime REPLACE " usr/" " ")
+  list(TRANSFORM dev REPLACE " usr/" " ")
+  list(REMOVE_ITEM runtime "${d} ")
+  list(REMOVE_ITEM dev "${d} " "${d} share/" "${d} share/doc/")
+  expect_entries(${archive} "${listing}" ${runtime} ${dev})
+  return()
+endif()
+
+file(GLOB tool_deb ${WORK_DIR}/kestrin_*.deb)
+file(GLOB dev_deb ${WORK_DIR}/kestrin-dev_*.deb)
+entries(listing dpkg-deb -c ${tool_deb})
+expect_entries(${tool_deb} "${listing}" ${runtime})
+entries(listing dpkg-deb -c ${dev_deb})
+expect_entries(${dev_deb} "${listing}" ${dev})
+
+# Control fields: each package's own, and a description that fits a terminal.
+run(dpkg --print-architecture)
+string(STRIP "${out}" arch)
+foreach(check "${tool_deb}|Package: kestrin\nSection: utils\nArchitecture: ${arch}\n"
+              "${dev_deb}|Package: kestrin-dev\nSection: libdevel\nArchitecture: all\nMulti-Arch: foreign\n")
+  string(REPLACE "|" ";" check "${check}")
+  list(GET check 0 deb)
+  list(GET check 1 want)
+  run(dpkg-deb -f ${deb} Package Section Architecture Multi-Arch)
+  if(NOT out STREQUAL want)
+    message(FATAL_ERROR "${deb}'s fields:\n${out}expected:\n${want}")
+  endif()
+  run(dpkg-deb -f ${deb} Description)
+  string(REGEX REPLACE "\n$" "" description "${out}")
+  string(REPLACE "\n" ";" description "${description}")
+  list(POP_FRONT description synopsis)
+  string(LENGTH "${synopsis}" length)
+  list(LENGTH description lines)
+  if(length GREATER_EQUAL 80 OR lines LESS 2)
+    message(FATAL_ERROR "${deb}: a synopsis of ${length} characters, a description of ${lines} lines:\n${out}")
+  endif()
+  foreach(line IN LISTS description)
+    string(LENGTH "${line}" length)
+    if(length GREATER 79 OR NOT line MATCHES "^ [^ ]")
+      message(FATAL_ERROR "${deb}: a description line of ${length} characters: '${line}'")
     endif()
   endforeach()
-else()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${package} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-  set(wanted "/bin/kestrin" "/share/man/man1/kestrin.1")
-endif()
-foreach(file ${wanted})
-  string(FIND "${listing}" "${file}\n" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${file} is not in ${package}:\n${listing}")
-  endif()
 endforeach()
+run(dpkg-deb -f ${tool_deb} Depends)
+if(NOT out MATCHES "^libc6 \\(>= [0-9.]+\\)")
+  message(FATAL_ERROR "${tool_deb} depends on '${out}', not on a libc6 version")
+endif()
+run(dpkg-deb -f ${dev_deb} Depends)
+string(STRIP "${out}" out)
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "${dev_deb} depends on '${out}', and should stand alone")
+endif()
+
+# Unpacked, the tool gives its exact report, and the headers build a consumer.
+run(dpkg-deb -x ${tool_deb} ${WORK_DIR}/tool)
+run(dpkg-deb -x ${dev_deb} ${WORK_DIR}/dev)
+execute_process(COMMAND ${WORK_DIR}/tool/usr/bin/kestrin ${SAMPLE} RESULT_VARIABLE rc OUTPUT_VARIABLE report)
+file(READ ${REPORT} expected)
+string(PREPEND expected "Kestrin v. 0.01 by Brimwick\n\nFilename: ${SAMPLE}\n")
+if(NOT rc EQUAL 0 OR NOT report STREQUAL expected)
+  message(FATAL_ERROR "the packaged kestrin (${rc}) printed:\n${report}")
+endif()
+consume(${WORK_DIR}/dev/usr consumer)
+
+# Where dpkg-shlibdeps is missing, no package is made at all, and the message
+# names the package that brings it. Programs are then looked for in PATH alone.
+file(MAKE_DIRECTORY ${WORK_DIR}/no-tools)
+make_packages(${WORK_DIR}/no-dpkg-dev ${WORK_DIR}/no-tools -D CMAKE_SYSTEM_PREFIX_PATH=${WORK_DIR}/no-tools)
+file(GLOB made ${WORK_DIR}/no-dpkg-dev/*.deb)
+if(rc EQUAL 0 OR NOT out MATCHES "install dpkg-dev" OR made)
+  message(FATAL_ERROR "cpack without dpkg-shlibdeps (${rc}) made '${made}' and said:\n${out}")
+endif()

@@ -3,13 +3,24 @@
 #include <kestrin/byteswap.hpp>
 #include <kestrin/dol.hpp>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+// The value of a stored header word: the words are big-endian, so only a
+// little-endian host reverses them.
 static std::uint32_t value_of(std::uint32_t word)
 {
-    return std::endian::native == std::endian::little ? swap_uint32(word) : word;
+    const std::uint32_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1 ? swap_uint32(word) : word;
+}
+
+// A slot holds a section only when its offset, address and size are all nonzero.
+static bool used(std::uint32_t offs, std::uint32_t addr, std::uint32_t size)
+{
+    return offs != 0 && addr != 0 && size != 0;
 }
 
 int main(int argc, char **argv)
@@ -23,10 +34,10 @@ int main(int argc, char **argv)
     int text = 0;
     int data = 0;
     for (int i = 0; i < dol_text_slots; i++) {
-        text += dol_hdr.text_size[i] != 0;
+        text += used(dol_hdr.text_offs[i], dol_hdr.text_addr[i], dol_hdr.text_size[i]);
     }
     for (int i = 0; i < dol_data_slots; i++) {
-        data += dol_hdr.data_size[i] != 0;
+        data += used(dol_hdr.data_offs[i], dol_hdr.data_addr[i], dol_hdr.data_size[i]);
     }
     std::printf("entry 0x%08x, %d text, %d data\n", static_cast<unsigned>(value_of(dol_hdr.entry_point)),
                 text, data);

@@ -1,0 +1,20 @@
+# SPDX-License-Identifier: MIT
+# Read by cpack before each generator runs.
+
+# Every file in every archive gets the build's one timestamp.
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_KESTRIN_SOURCE_DATE_EPOCH})
+
+# Each package's description starts with its own synopsis, so the project's
+# is not put before it.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+endif()
+
+# Without dpkg-shlibdeps, cpack would quietly make a package with no Depends.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  find_program(KESTRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(NOT KESTRIN_DPKG_SHLIBDEPS)
+    message(FATAL_ERROR "dpkg-shlibdeps is missing, so the kestrin package's Depends cannot be found: "
+                        "install dpkg-dev (apt-get install dpkg-dev)")
+  endif()
+endif()

@@ -1,0 +1,79 @@
+# SPDX-License-Identifier: MIT
+# Helpers for the install and package tests: run a command, and build and run
+# the example consumer against an installed prefix in the three ways a
+# consumer may: find_package at C++17 and at C++20, and pkg-config at C++17.
+
+# Runs a command; fails the test, with its output, if it fails.
+function(run)
+  execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless every file and directory under `root` has the mode that its
+# path asks for: 0755 for directories and for anything under a bin/, 0644 for
+# the rest. `ls -ld` gives the modes, as a user would see them.
+function(check_modes root)
+  file(GLOB_RECURSE paths LIST_DIRECTORIES true ${root}/*)
+  foreach(path IN LISTS paths)
+    execute_process(COMMAND ls -ld ${path} OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
+    string(SUBSTRING "${line}" 0 10 mode)
+    if(IS_DIRECTORY ${path})
+      set(want drwxr-xr-x)
+    elseif(path MATCHES "/bin/[^/]+$")
+      set(want -rwxr-xr-x)
+    else()
+      set(want -rw-r--r--)
+    endif()
+    if(NOT mode STREQUAL want)
+      message(FATAL_ERROR "${path} is ${mode}, not ${want}")
+    endif()
+  endforeach()
+endfunction()
+
+# Builds the consumer in CONSUMER_DIR against `prefix` under WORK_DIR/`name`
+# and checks what it prints for SAMPLE and for a header whose only nonzero
+# word is a text slot's size (a slot that holds no section).
+function(consume prefix name)
+  set(dir ${WORK_DIR}/${name})
+  file(REMOVE_RECURSE ${dir})
+  execute_process(COMMAND sh -c "head -c 144 /dev/zero; printf '\\000\\000\\000\\040'; head -c 108 /dev/zero"
+                  OUTPUT_FILE ${WORK_DIR}/size_only.dol COMMAND_ERROR_IS_FATAL ANY)
+  set(programs "")
+  foreach(standard 17 20)
+    run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${dir}/cmake${standard} -DCMAKE_PREFIX_PATH=${prefix}
+        -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_CXX_STANDARD=${standard} -DCMAKE_CXX_EXTENSIONS=OFF)
+    run(${CMAKE_COMMAND} --build ${dir}/cmake${standard} --verbose)
+    # kestrin::dol must not raise the consumer's own choice of standard.
+    if(NOT out MATCHES "-std=c\\+\\+${standard} ")
+      message(FATAL_ERROR "the consumer was not built as C++${standard}:\n${out}")
+    endif()
+    list(APPEND programs ${dir}/cmake${standard}/consumer)
+  endforeach()
+
+  find_program(pkg_config pkg-config)
+  if(pkg_config)
+    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/share/pkgconfig ${pkg_config} --cflags kestrin)
+    string(STRIP "${out}" cflags)
+    separate_arguments(cflags UNIX_COMMAND "${cflags}")
+    run(${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${cflags} ${CONSUMER_DIR}/consumer.cpp
+        -o ${dir}/pkgconfig_consumer)
+    list(APPEND programs ${dir}/pkgconfig_consumer)
+  else()
+    message(WARNING "pkg-config is absent: the consumer is not built through kestrin.pc")
+  endif()
+
+  foreach(program IN LISTS programs)
+    foreach(input "${SAMPLE}|entry 0x80003100, 2 text, 2 data\n" "${WORK_DIR}/size_only.dol|entry 0x00000000, 0 text, 0 data\n")
+      string(REPLACE "|" ";" input "${input}")
+      list(GET input 0 dol)
+      list(GET input 1 want)
+      run(${program} ${dol})
+      if(NOT out STREQUAL want)
+        message(FATAL_ERROR "${program} ${dol} printed '${out}', not '${want}'")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
