@@ -10,6 +10,12 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 endif()
 
+# Debian's packages link the tool dynamically, as a distribution's tools are.
+if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_KESTRIN_STATIC)
+  message(FATAL_ERROR "The Debian packages are made from a dynamically linked build: configure with "
+                      "KESTRIN_STATIC=OFF")
+endif()
+
 # Without dpkg-shlibdeps, cpack would quietly make a package with no Depends.
 if(CPACK_GENERATOR STREQUAL "DEB")
   find_program(KESTRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
