@@ -1,58 +1,100 @@
 /* SPDX-License-Identifier: MIT */
-/* The yardstick for kestrin's cost: the same report from the plainest C
- * program, read in one call and printed with printf. bench/run checks that
- * its output matches kestrin's before comparing the two. */
+/* The floor for kestrin's cost: the same report from the least a C program
+ * can do, formatted by hand into one buffer and written with one write(2).
+ * bench/run checks that its output matches kestrin's before comparing them. */
 #include <fcntl.h>
 #include <stdint.h>
-#include <stdio.h>
-#include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
-static uint32_t be(uint32_t v)
+static char *put(char *p, const char *s)
 {
-    v = ((v << 8) & 0xFF00FF00u) | ((v >> 8) & 0x00FF00FFu);
-    return (v << 16) | (v >> 16);
+    size_t n = strlen(s);
+    memcpy(p, s, n);
+    return p + n;
 }
 
-static void slot(const char *index, int i, uint32_t offs, uint32_t addr, uint32_t size)
+static char *hex(char *p, uint32_t v)
 {
-    printf(index, i);
-    if (offs && addr && size) {
-        printf("  file offset = 0x%.8x\n  mem address = 0x%.8x\n  size = %u bytes\n", be(offs), be(addr),
-               be(size));
-    } else {
-        puts("  unused");
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        *p++ = "0123456789abcdef"[(v >> shift) & 0xF];
     }
+    return p;
+}
+
+static char *dec(char *p, uint32_t v)
+{
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0) {
+        *p++ = digits[--n];
+    }
+    return p;
+}
+
+static const unsigned char *h;
+
+static uint32_t word(int i)
+{
+    const unsigned char *b = h + 4 * i;
+    return (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
+}
+
+/* `width` 2 puts a blank before a one-digit index. */
+static char *slot(char *p, int i, int width, int offs, int addr, int size)
+{
+    p = put(p, " section[");
+    if (width == 2 && i < 10) {
+        *p++ = ' ';
+    }
+    p = dec(p, (uint32_t)i);
+    p = put(p, "]\n");
+    if (word(offs) == 0 || word(addr) == 0 || word(size) == 0) {
+        return put(p, "  unused\n");
+    }
+    p = hex(put(p, "  file offset = 0x"), word(offs));
+    p = hex(put(p, "\n  mem address = 0x"), word(addr));
+    p = dec(put(p, "\n  size = "), word(size));
+    return put(p, " bytes\n");
 }
 
 int main(int argc, char **argv)
 {
-    uint32_t h[64] = {0};
-    puts("Kestrin v. 0.01 by Brimwick\n");
-    if (argc != 2) {
-        printf("Usage: %s [filename]\n", argv[0]);
-        exit(1);
+    static unsigned char header[256];
+    static char out[8192];
+    if (argc != 2 || strlen(argv[1]) > 1024) {
+        return 1;
     }
     int fd = open(argv[1], O_RDONLY);
-    if (fd < 0) {
-        printf("File not found: %s\n", argv[1]);
-        exit(1);
+    if (fd < 0 || read(fd, header, sizeof header) < 0) {
+        return 1;
     }
-    if (read(fd, h, sizeof h) < 0) {
-        exit(1);
-    }
-    printf("Filename: %s\n\n.text\n", argv[1]);
-    for (int i = 0; i < 7; i++) {
-        slot(" section[%d]\n", i, h[i], h[18 + i], h[36 + i]);
-    }
-    puts("\n.data");
-    for (int i = 0; i < 11; i++) {
-        slot(" section[%2d]\n", i, h[7 + i], h[25 + i], h[43 + i]);
-    }
-    printf("\n.bss\n mem address = 0x%.8x\n size = %u bytes\n", be(h[54]), be(h[55]));
-    printf("\nentry point\n mem address = 0x%.8x\n\npadding\n", be(h[56]));
-    printf(" %.8x %.8x %.8x %.8x\n %.8x %.8x %.8x ", be(h[57]), be(h[58]), be(h[59]), be(h[60]), be(h[61]),
-           be(h[62]), be(h[63]));
     close(fd);
-    exit(0);
+    h = header;
+
+    char *p = put(out, "Kestrin v. 0.01 by Brimwick\n\nFilename: ");
+    p = put(put(p, argv[1]), "\n\n.text\n");
+    for (int i = 0; i < 7; i++) {
+        p = slot(p, i, 1, i, 18 + i, 36 + i);
+    }
+    p = put(p, "\n.data\n");
+    for (int i = 0; i < 11; i++) {
+        p = slot(p, i, 2, 7 + i, 25 + i, 43 + i);
+    }
+    p = hex(put(p, "\n.bss\n mem address = 0x"), word(54));
+    p = dec(put(p, "\n size = "), word(55));
+    p = hex(put(p, " bytes\n\nentry point\n mem address = 0x"), word(56));
+    p = put(p, "\n\npadding\n");
+    for (int i = 0; i < 7; i++) {
+        if (i % 4 == 0) {
+            *p++ = ' ';
+        }
+        p = hex(p, word(57 + i));
+        *p++ = i % 4 == 3 ? '\n' : ' ';
+    }
+    return write(1, out, (size_t)(p - out)) == p - out ? 0 : 1;
 }
