@@ -15,67 +15,13 @@ set(CPACK_PACKAGE_CONTACT "Kestrin maintainers <maintainers@kestrin.example>")
 
 install(TARGETS kestrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 
-# The manual page, and the files that each package carries in its doc
-# folder, gzipped without a name or time in the header (gzip -n).
 configure_file(man/kestrin.1.in ${PROJECT_BINARY_DIR}/kestrin.1 @ONLY)
 if(NOT WIN32)
-  find_program(KESTRIN_GZIP gzip REQUIRED)
-  function(kestrin_gzip file)
-    execute_process(COMMAND ${KESTRIN_GZIP} -9nc ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
-  endfunction()
-  kestrin_gzip(${PROJECT_BINARY_DIR}/kestrin.1)
+  include(cmake/package_docs.cmake)
   install(FILES ${PROJECT_BINARY_DIR}/kestrin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
-
-  # CHANGELOG.md's released entries as a Debian changelog (deb-changelog(5)).
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md lines)
-  set(changelog "")
-  set(trailer "")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^## \\[([^]]+)\\] - ([0-9-]+)$")
-      kestrin_epoch_of_date(${CMAKE_MATCH_2} released)
-      string(APPEND changelog "${trailer}kestrin (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
-      kestrin_format_epoch(${released} "%a, %d %b %Y %H:%M:%S +0000" date)
-      set(trailer "\n -- ${CPACK_PACKAGE_CONTACT}  ${date}\n\n")
-    elseif(line MATCHES "^## ")
-      set(trailer "") # [Unreleased]: no entry of its own, and the end of the one before
-    elseif(trailer STREQUAL "")
-      # Lines before the first entry, or in [Unreleased], are not part of one.
-    elseif(line MATCHES "^- (.*)$")
-      string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
-    elseif(line MATCHES "^  (.+)$")
-      string(APPEND changelog "    ${CMAKE_MATCH_1}\n")
-    endif()
-  endforeach()
-  string(REGEX REPLACE "\n+$" "\n" changelog "${changelog}${trailer}")
-  file(WRITE ${PROJECT_BINARY_DIR}/changelog "${changelog}")
-  kestrin_gzip(${PROJECT_BINARY_DIR}/changelog)
-
-  # The licence in Debian's machine-readable copyright format 1.0, from LICENSE.
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" copyright_line "${license}")
-  set(holders "${CMAKE_MATCH_1}")
-  string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]+\n\n" "" terms "${license}")
-  string(REGEX REPLACE "\n+$" "" terms "${terms}")
-  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
-  string(REPLACE "\n" "\n " terms " ${terms}")
-  file(WRITE ${PROJECT_BINARY_DIR}/copyright
-       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-       "Upstream-Name: kestrin\n"
-       "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n\n"
-       "Files: *\n"
-       "Copyright: ${holders}\n"
-       "License: Expat\n"
-       "Comment: Expat is Debian's name for the MIT licence.\n\n"
-       "License: Expat\n${terms}\n")
-
-  foreach(package runtime:kestrin dev:kestrin-dev)
-    string(REPLACE ":" ";" package ${package})
-    list(GET package 0 component)
-    list(GET package 1 name)
-    install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
-  endforeach()
+  set(docs ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin COMPONENT runtime)
+  install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev COMPONENT dev)
 endif()
 
 install(FILES src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin COMPONENT dev)

@@ -135,6 +135,16 @@ endif()
 # Unpacked, the tool gives its exact report, and the headers build a consumer.
 run(dpkg-deb -x ${tool_deb} ${WORK_DIR}/tool)
 run(dpkg-deb -x ${dev_deb} ${WORK_DIR}/dev)
+# Each changelog reads as a Debian changelog whose newest entry is the packages' version.
+run(dpkg-deb -f ${tool_deb} Version)
+string(STRIP "${out}" version)
+foreach(changelog tool/usr/share/doc/kestrin/changelog.gz dev/usr/share/doc/kestrin-dev/changelog.gz)
+  execute_process(COMMAND gzip -dc ${WORK_DIR}/${changelog} COMMAND dpkg-parsechangelog -l - -S Version
+                  OUTPUT_VARIABLE logged OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT logged STREQUAL version)
+    message(FATAL_ERROR "${changelog}'s newest entry is '${logged}', not the packages' ${version}")
+  endif()
+endforeach()
 execute_process(COMMAND ${WORK_DIR}/tool/usr/bin/kestrin ${SAMPLE} RESULT_VARIABLE rc OUTPUT_VARIABLE report)
 file(READ ${REPORT} expected)
 string(PREPEND expected "Kestrin v. 0.01 by Brimwick\n\nFilename: ${SAMPLE}\n")
