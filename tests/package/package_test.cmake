@@ -132,9 +132,9 @@ if(NOT out STREQUAL "")
   message(FATAL_ERROR "${dev_deb} depends on '${out}', and should stand alone")
 endif()
 
-# Unpacked, the tool gives its exact report, and the headers build a consumer.
 run(dpkg-deb -x ${tool_deb} ${WORK_DIR}/tool)
 run(dpkg-deb -x ${dev_deb} ${WORK_DIR}/dev)
+
 # Each changelog reads as a Debian changelog whose newest entry is the packages' version.
 run(dpkg-deb -f ${tool_deb} Version)
 string(STRIP "${out}" version)
@@ -145,6 +145,8 @@ foreach(changelog tool/usr/share/doc/kestrin/changelog.gz dev/usr/share/doc/kest
     message(FATAL_ERROR "${changelog}'s newest entry is '${logged}', not the packages' ${version}")
   endif()
 endforeach()
+
+# Unpacked, the tool gives its exact report, and the headers build a consumer.
 execute_process(COMMAND ${WORK_DIR}/tool/usr/bin/kestrin ${SAMPLE} RESULT_VARIABLE rc OUTPUT_VARIABLE report)
 file(READ ${REPORT} expected)
 string(PREPEND expected "Kestrin v. 0.01 by Brimwick\n\nFilename: ${SAMPLE}\n")
