@@ -9,28 +9,10 @@ endfunction()
 
 kestrin_gzip(${PROJECT_BINARY_DIR}/kestrin.1)
 
-# CHANGELOG.md's released entries as a Debian changelog (deb-changelog(5)):
-# "## [VERSION] - DATE" starts an entry, "- " an item, two blanks go on with it.
+# CHANGELOG.md's released entries as a Debian changelog.
+include(${CMAKE_CURRENT_LIST_DIR}/debian_changelog.cmake)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md lines)
-set(changelog "")
-set(trailer "") # the closing line of the entry being read, if any
-foreach(line IN LISTS lines)
-  if(line MATCHES "^## \\[([^]]+)\\] - ([0-9-]+)$")
-    kestrin_epoch_of_date(${CMAKE_MATCH_2} released)
-    string(APPEND changelog "${trailer}kestrin (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
-    kestrin_format_epoch(${released} "%a, %d %b %Y %H:%M:%S +0000" date)
-    set(trailer "\n -- ${CPACK_PACKAGE_CONTACT}  ${date}\n\n")
-  elseif(line MATCHES "^## ")
-    string(APPEND changelog "${trailer}") # [Unreleased] is no entry
-    set(trailer "")
-  elseif(NOT trailer STREQUAL "" AND line MATCHES "^- (.*)$")
-    string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
-  elseif(NOT trailer STREQUAL "" AND line MATCHES "^  (.+)$")
-    string(APPEND changelog "    ${CMAKE_MATCH_1}\n")
-  endif()
-endforeach()
-string(REGEX REPLACE "\n+$" "\n" changelog "${changelog}${trailer}")
+kestrin_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md "${CPACK_PACKAGE_CONTACT}" changelog)
 file(WRITE ${PROJECT_BINARY_DIR}/changelog "${changelog}")
 kestrin_gzip(${PROJECT_BINARY_DIR}/changelog)
 
