@@ -11,10 +11,7 @@ set(umasks 022 027)
 foreach(tree umask IN ZIP_LISTS trees umasks)
   file(MAKE_DIRECTORY ${tree})
   file(GLOB parts LIST_DIRECTORIES true ${SOURCE_DIR}/*)
-  list(FILTER parts EXCLUDE REGEX "/(build|out)[^/]*$")
-  if(IS_DIRECTORY ${SOURCE_DIR}/.git)
-    list(APPEND parts ${SOURCE_DIR}/.git) # the last commit's time is the timestamp
-  endif()
+  list(FILTER parts EXCLUDE REGEX "/(build[^/]*|out)$") # .git stays: the last commit's time is the timestamp
   file(COPY ${parts} DESTINATION ${tree})
   run(${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH /bin/sh -c
       "umask ${umask} && \"$0\" -S \"$1\" -B \"$1/build\" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
