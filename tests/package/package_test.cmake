@@ -6,14 +6,16 @@
 include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
 if(GENERATOR STREQUAL "DEB")
   find_program(dpkg_deb dpkg-deb)
-  if(NOT dpkg_deb)
-    message("SKIPPED: dpkg-deb is absent, so the .deb files cannot be read")
+  find_program(dpkg_shlibdeps dpkg-shlibdeps)
+  if(NOT dpkg_deb OR NOT dpkg_shlibdeps)
+    message("SKIPPED: dpkg-deb or dpkg-shlibdeps is absent, so no .deb can be made and read "
+            "(Debian: apt-get install dpkg-dev)")
     return()
   endif()
 endif()
+file(MAKE_DIRECTORY ${WORK_DIR})
 
 # Runs cpack into `dir`, with PATH set to `path` and any further arguments.
 function(make_packages dir path)

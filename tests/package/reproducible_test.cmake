@@ -6,6 +6,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
+find_program(dpkg_shlibdeps dpkg-shlibdeps)
+if(NOT dpkg_shlibdeps)
+  message("SKIPPED: dpkg-shlibdeps is absent, so no .deb can be made (Debian: apt-get install dpkg-dev)")
+  return()
+endif()
 set(trees ${WORK_DIR}/a ${WORK_DIR}/second/copy/b)
 set(umasks 022 027)
 foreach(tree umask IN ZIP_LISTS trees umasks)
