@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Helpers for the install and package tests: run a command, and build and run
-# the example consumer against an installed prefix in the three ways a
-# consumer may: find_package at C++17 and at C++20, and pkg-config at C++17.
+# Helpers for the install and package tests: run a command, copy the
+# sources, check modes, and build and run the example consumer against an
+# installed prefix in the three ways a consumer may: find_package at C++17
+# and at C++20, and pkg-config at C++17.
 
 # Runs a command; fails the test, with its output, if it fails.
 function(run)
@@ -10,6 +11,18 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# Copies the source tree SOURCE_DIR into `dest`, leaving out build folders;
+# its git history too, unless `with_git` is true.
+function(copy_sources dest with_git)
+  file(GLOB parts LIST_DIRECTORIES true ${SOURCE_DIR}/*) # hidden entries too
+  list(FILTER parts EXCLUDE REGEX "/(build[^/]*|out)$")
+  if(NOT with_git)
+    list(FILTER parts EXCLUDE REGEX "/\\.git$")
+  endif()
+  file(MAKE_DIRECTORY ${dest})
+  file(COPY ${parts} DESTINATION ${dest})
 endfunction()
 
 # Fails unless every file and directory under `root` has the mode that its

@@ -14,10 +14,7 @@ endif()
 set(trees ${WORK_DIR}/a ${WORK_DIR}/second/copy/b)
 set(umasks 022 027)
 foreach(tree umask IN ZIP_LISTS trees umasks)
-  file(MAKE_DIRECTORY ${tree})
-  file(GLOB parts LIST_DIRECTORIES true ${SOURCE_DIR}/*)
-  list(FILTER parts EXCLUDE REGEX "/(build[^/]*|out)$") # .git stays: the last commit's time is the timestamp
-  file(COPY ${parts} DESTINATION ${tree})
+  copy_sources(${tree} TRUE) # with .git: the last commit's time is the timestamp
   run(${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH /bin/sh -c
       "umask ${umask} && \"$0\" -S \"$1\" -B \"$1/build\" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
 -DCMAKE_CXX_COMPILER=\"$2\" && \"$0\" --build \"$1/build\" && cd \"$1/build\" && \"$3\" -G DEB -B \"$1/packages\" \

@@ -6,10 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/dates.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR}/tree)
-file(GLOB parts LIST_DIRECTORIES true ${SOURCE_DIR}/*)
-list(FILTER parts EXCLUDE REGEX "/(build[^/]*|out|\\.git)$")
-file(COPY ${parts} DESTINATION ${WORK_DIR}/tree)
+copy_sources(${WORK_DIR}/tree FALSE)
 
 file(STRINGS ${SOURCE_DIR}/CMakeLists.txt release REGEX "^set\\(KESTRIN_RELEASE_DATE ")
 string(REGEX REPLACE ".* ([0-9-]+)\\)$" "\\1" release "${release}")
