@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 
 #include <fcntl.h>
 #ifdef _WIN32
 #include <algorithm>
+#include <cstdint>
 #include <io.h>
 #include <iterator>
 #include <string>
@@ -25,8 +27,11 @@
 namespace {
 
 #ifdef _WIN32
-// Windows hands the command line over as UTF-16; the tool works in UTF-8,
-// which is also what it prints, and opens files by their UTF-16 names.
+// Windows hands the command line over as UTF-16. The file is opened by its
+// name exactly as given; names are printed in UTF-8, where one that is not
+// valid UTF-16 (a lone surrogate, which NTFS allows) shows U+FFFD.
+using native_char = wchar_t;
+
 std::string to_utf8(const wchar_t *wide)
 {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
@@ -36,12 +41,21 @@ std::string to_utf8(const wchar_t *wide)
     return utf8;
 }
 
-int open_read_only(const char *path)
+// A directory opens too, as it does elsewhere, and then fails to read.
+int open_read_only(const wchar_t *path)
 {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
-    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1U, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), size);
-    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY); // the bytes as they are, never text
+    const HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    // The bytes as they are, never text.
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(file);
+    }
+    return fd;
 }
 
 int read_some(int fd, unsigned char *buf, std::size_t size)
@@ -51,6 +65,8 @@ int read_some(int fd, unsigned char *buf, std::size_t size)
 
 void close_file(int fd) { _close(fd); }
 #else
+using native_char = char;
+
 int open_read_only(const char *path) { return open(path, O_RDONLY); }
 
 ssize_t read_some(int fd, unsigned char *buf, std::size_t size) { return read(fd, buf, size); }
@@ -59,10 +75,12 @@ void close_file(int fd) { close(fd); }
 #endif
 
 // Ends the run. A report that could not be written is a failure, whatever
-// came before it.
+// came before it; on NFS, FUSE or a full quota the error may come only when
+// the file is closed, so standard output is closed here and checked too.
 [[noreturn]] void finish(int status)
 {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const bool failed = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) != 0 || failed) {
         std::fputs("Write error: standard output\n", stderr);
         status = 1;
     }
@@ -70,9 +88,9 @@ void close_file(int fd) { close(fd); }
 }
 
 // Reads from the start of the file until `buf` is full or the file ends: a
-// pipe may hand the bytes over in pieces. Returns the count read, or -1 if a
-// read fails.
-long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
+// pipe may hand the bytes over in pieces. Returns the count read, or nothing
+// if a read fails.
+std::optional<std::size_t> read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
 {
     std::size_t got = 0;
     while (got < buf.size()) {
@@ -84,14 +102,16 @@ long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
             if (errno == EINTR) {
                 continue;
             }
-            return -1;
+            return std::nullopt;
         }
         got += static_cast<std::size_t>(n);
     }
-    return static_cast<long>(got);
+    return got;
 }
 
-[[noreturn]] void run(std::span<char *> args)
+// `args` are the arguments as printed; `native` the same as the system gave
+// them, by which the file is opened.
+[[noreturn]] void run(std::span<char *> args, std::span<native_char *> native)
 {
     std::puts("Kestrin v. " KESTRIN_VERSION " by Brimwick\n");
 
@@ -103,20 +123,20 @@ long read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
     }
     const char *path = args[1];
 
-    const int dol_fd = open_read_only(path);
+    const int dol_fd = open_read_only(native[1]);
     if (dol_fd < 0) {
         std::printf("File not found: %s\n", path);
         finish(1);
     }
     std::array<unsigned char, sizeof(dol_hdr_t)> buf{};
-    const long got = read_fully(dol_fd, buf);
+    const std::optional<std::size_t> got = read_fully(dol_fd, buf);
     close_file(dol_fd);
-    if (got < 0) {
+    if (!got) {
         std::printf("Read error: %s\n", path);
         finish(1);
     }
 
-    write_report(stdout, path, header_from_bytes(buf.data(), static_cast<std::size_t>(got)));
+    write_report(stdout, path, header_from_bytes(buf.data(), *got));
     finish(0);
 }
 
@@ -139,8 +159,12 @@ int wmain(int argc, wchar_t **wargv)
     std::vector<char *> argv;
     std::transform(utf8.begin(), utf8.end(), std::back_inserter(argv),
                    [](std::string &arg) { return arg.data(); });
-    run(argv);
+    run(argv, wide);
 }
 #else
-int main(int argc, char **argv) { run({argv, static_cast<std::size_t>(argc)}); }
+int main(int argc, char **argv)
+{
+    const std::span<char *> args{argv, static_cast<std::size_t>(argc)};
+    run(args, args);
+}
 #endif

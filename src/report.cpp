@@ -11,16 +11,8 @@
 
 namespace {
 
-// The value of a stored header word. The words are big-endian, so on a
-// big-endian host they already are host values.
-constexpr std::uint32_t value_of(std::uint32_t word)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        return swap_uint32(word);
-    } else {
-        return word;
-    }
-}
+// The headers' own test of the host's byte order agrees with the standard's.
+static_assert(host_is_big_endian == (std::endian::native == std::endian::big));
 
 // One text or data slot. A slot holds a section only when its offset, address
 // and size are all nonzero.
@@ -32,9 +24,9 @@ void write_slot(std::FILE *out, int index_width, int i, std::uint32_t offs, std:
         std::fputs("  unused\n", out);
         return;
     }
-    std::fprintf(out, "  file offset = 0x%08" PRIx32 "\n", value_of(offs));
-    std::fprintf(out, "  mem address = 0x%08" PRIx32 "\n", value_of(addr));
-    std::fprintf(out, "  size = %" PRIu32 " bytes\n", value_of(size));
+    std::fprintf(out, "  file offset = 0x%08" PRIx32 "\n", big_to_host_uint32(offs));
+    std::fprintf(out, "  mem address = 0x%08" PRIx32 "\n", big_to_host_uint32(addr));
+    std::fprintf(out, "  size = %" PRIu32 " bytes\n", big_to_host_uint32(size));
 }
 
 } // namespace
@@ -60,11 +52,11 @@ void write_report(std::FILE *out, const char *filename, const dol_hdr_t &dol_hdr
     }
 
     std::fputs("\n.bss\n", out);
-    std::fprintf(out, " mem address = 0x%08" PRIx32 "\n", value_of(dol_hdr.bss_addr));
-    std::fprintf(out, " size = %" PRIu32 " bytes\n", value_of(dol_hdr.bss_size));
+    std::fprintf(out, " mem address = 0x%08" PRIx32 "\n", big_to_host_uint32(dol_hdr.bss_addr));
+    std::fprintf(out, " size = %" PRIu32 " bytes\n", big_to_host_uint32(dol_hdr.bss_size));
 
     std::fputs("\nentry point\n", out);
-    std::fprintf(out, " mem address = 0x%08" PRIx32 "\n", value_of(dol_hdr.entry_point));
+    std::fprintf(out, " mem address = 0x%08" PRIx32 "\n", big_to_host_uint32(dol_hdr.entry_point));
 
     // Four words a line, each line led by a blank; the last line keeps its
     // trailing blank and has no line end.
@@ -73,7 +65,7 @@ void write_report(std::FILE *out, const char *filename, const dol_hdr_t &dol_hdr
         if (i % 4 == 0) {
             std::fputc(' ', out);
         }
-        std::fprintf(out, "%08" PRIx32, value_of(dol_hdr.padding[i]));
+        std::fprintf(out, "%08" PRIx32, big_to_host_uint32(dol_hdr.padding[i]));
         std::fputc(i % 4 == 3 ? '\n' : ' ', out);
     }
 }

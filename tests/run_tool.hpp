@@ -13,8 +13,9 @@
 
 enum class tool_stdout {
     captured, // a file, read back after the run
-    full,     // a device that refuses every write
+    full,     // refuses every write: /dev/full; on Windows, a pipe with no reader
     closed,   // no standard output at all
+    file,     // tool_run::out_file, not read back
 };
 
 struct tool_run {
@@ -23,7 +24,8 @@ struct tool_run {
     std::vector<std::string> args = {};
     std::filesystem::path dir; // working directory, and where the output is kept
     tool_stdout out = tool_stdout::captured;
-    bool stdin_closed = false; // else standard input reads from the null device
+    std::filesystem::path out_file = {}; // for tool_stdout::file
+    bool stdin_closed = false;           // else standard input reads from the null device
     // Called once the tool is running, before waiting for it to end.
     std::function<void()> while_running = {};
 };
@@ -42,6 +44,11 @@ std::string tool_path();
 bool tool_can_start_with(const std::optional<std::string> &argv0);
 
 tool_result run_tool(const tool_run &run);
+
+// The name of a file as the system spells it, from UTF-8 in which a
+// surrogate may stand alone (WTF-8): on Windows, the UTF-16 name, which may
+// then be one that is not valid UTF-16; elsewhere, the bytes as they are.
+std::filesystem::path native_name(const std::string &name);
 
 // The whole contents of a file, as bytes.
 inline std::string slurp(const std::filesystem::path &path)

@@ -56,6 +56,8 @@ void redirect(int fd, const char *path, int flags)
 
 std::string tool_path() { return KESTRIN_TOOL; }
 
+std::filesystem::path native_name(const std::string &name) { return name; }
+
 bool tool_can_start_with(const std::optional<std::string> &argv0)
 {
     if (launcher().empty() || argv0 == tool_path()) {
@@ -113,6 +115,9 @@ tool_result run_tool(const tool_run &run)
             break;
         case tool_stdout::closed:
             close(1);
+            break;
+        case tool_stdout::file:
+            redirect(1, run.out_file.c_str(), O_WRONLY | O_TRUNC);
             break;
         }
         execvp(program.c_str(), argv.data());

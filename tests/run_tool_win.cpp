@@ -8,11 +8,27 @@
 
 namespace {
 
+// UTF-8 to UTF-16, letting a surrogate stand alone (WTF-8), so that a test
+// can give a name that is not valid UTF-16.
 std::wstring widen(const std::string &utf8)
 {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    std::wstring wide;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t c = extra == 0 ? lead : lead & (0x3FU >> extra);
+        for (int k = 1; k <= extra; k++) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8.at(i + k)) & 0x3FU);
+        }
+        i += 1 + extra;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            wide.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
+            wide.push_back(static_cast<wchar_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            wide.push_back(static_cast<wchar_t>(c));
+        }
+    }
     return wide;
 }
 
@@ -50,6 +66,8 @@ HANDLE inheritable(const std::filesystem::path &path, DWORD access, DWORD dispos
 
 std::string tool_path() { return KESTRIN_TOOL; }
 
+std::filesystem::path native_name(const std::string &name) { return widen(name); }
+
 bool tool_can_start_with(const std::optional<std::string> &argv0) { return argv0.has_value(); }
 
 tool_result run_tool(const tool_run &run)
@@ -62,9 +80,30 @@ tool_result run_tool(const tool_run &run)
     const auto dir = std::filesystem::absolute(run.dir);
     const auto out_path = dir / "stdout";
     const auto err_path = dir / "stderr";
-    const HANDLE in = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    const HANDLE out =
-        run.out == tool_stdout::captured ? inheritable(out_path, GENERIC_WRITE, CREATE_ALWAYS) : nullptr;
+    // A closed descriptor is a null handle, which the C runtime takes as none.
+    const HANDLE in = run.stdin_closed ? nullptr : inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE out = nullptr;
+    switch (run.out) {
+    case tool_stdout::captured:
+        out = inheritable(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+        break;
+    case tool_stdout::full: {
+        // Windows has no device that refuses writes; a pipe whose reader is
+        // gone refuses them all.
+        HANDLE reader = nullptr;
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        if (!CreatePipe(&reader, &out, &inherit, 0)) {
+            throw std::runtime_error("CreatePipe failed");
+        }
+        CloseHandle(reader);
+        break;
+    }
+    case tool_stdout::closed:
+        break;
+    case tool_stdout::file:
+        out = inheritable(run.out_file, GENERIC_WRITE, TRUNCATE_EXISTING);
+        break;
+    }
     const HANDLE err = inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
 
     STARTUPINFOW startup{};

@@ -6,19 +6,22 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -29,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string banner = "Kestrin v. 0.01 by Brimwick\n\n";
+const std::string banner = "Kestrin v. " KESTRIN_VERSION " by Brimwick\n\n";
 
 // A file beginning with a header whose words are `words` (given as values),
 // stored big-endian as a DOL file stores them. `size` cuts the file short or
@@ -54,9 +57,6 @@ std::string report(const std::string &path, const char *body)
 {
     return banner + "Filename: " + path + "\n" + slurp(fs::path{KESTRIN_GOLDEN_DIR} / body);
 }
-
-// A file name given in UTF-8, whatever the platform's own encoding of names.
-fs::path utf8_path(const std::string &name) { return fs::path{std::u8string{name.begin(), name.end()}}; }
 
 // What a console program prints for `text` on this platform: on Windows,
 // every line end is CR LF; every other byte is the same.
@@ -116,7 +116,10 @@ struct fixture {
     std::string name{};
     std::string contents{};
     kind what = kind::file;
+    std::uintmax_t sparse_size = 0; // if set, a file this long: its contents, then a hole
 };
+
+constexpr std::uintmax_t over_4gib = (std::uintmax_t{1} << 32) + 256;
 
 struct tool_case {
     const char *name = "";
@@ -134,6 +137,15 @@ struct tool_case {
 void PrintTo(const tool_case &c, std::ostream *out) { *out << c.name; }
 
 const std::string not_written = "Write error: standard output\n";
+
+// How the tool prints the name "lone\xED\xA0\x80.dol": Linux names are bytes,
+// printed as they are; Windows names are UTF-16, printed in UTF-8, where the
+// lone surrogate cannot be and U+FFFD stands for it.
+#ifdef _WIN32
+const std::string printed_lone_surrogate = "lone\uFFFD.dol";
+#else
+const std::string printed_lone_surrogate = "lone\xED\xA0\x80.dol";
+#endif
 
 // One case a line or two, so the table reads as a table.
 // clang-format off
@@ -167,26 +179,32 @@ const std::vector<tool_case> cases = {
      .out = report("鷹の巣.dol", "slots.txt")},
     {.name = "missing_name_outside_ascii", .args = {"zoë.dol"}, .out = banner + "File not found: zoë.dol\n",
      .status = 1},
-    {.name = "stdout_closed", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
-     .status = 1, .stdout_to = tool_stdout::closed},
-#ifdef _WIN32
-    {.name = "nul_device", .args = {"NUL"}, .out = report("NUL", "zero.txt")},
-    // Windows opens no directory as a file.
-    {.name = "directory", .args = {"sub"}, .files = {{"sub", "", kind::directory}},
-     .out = banner + "File not found: sub\n", .status = 1},
-#else
-    {.name = "empty_argument_vector", .out = usage("kestrin"), .status = 1, .argv0 = std::nullopt},
-    {.name = "dev_null", .args = {"/dev/null"}, .out = report("/dev/null", "zero.txt")},
+    // A name that is no valid Unicode (on Windows, a lone surrogate) opens that
+    // file, not the one whose name holds U+FFFD in its place.
+    {.name = "name_not_unicode", .args = {"lone\xED\xA0\x80.dol"},
+     .files = {{"lone\xED\xA0\x80.dol", header_file(slots_header)}, {"lone\uFFFD.dol", header_file({})}},
+     .out = report(printed_lone_surrogate, "slots.txt")},
+    // Opened and read as any other file, also where off_t is 32 bits.
+    {.name = "file_over_4gib", .args = {"big.dol"},
+     .files = {{.name = "big.dol", .contents = header_file(slots_header), .sparse_size = over_4gib}},
+     .out = report("big.dol", "slots.txt")},
     {.name = "directory", .args = {"sub"}, .files = {{"sub", "", kind::directory}},
      .out = banner + "Read error: sub\n", .status = 1},
-    {.name = "fifo_fed_in_two_pieces", .args = {"pipe.dol"},
-     .files = {{"pipe.dol", header_file(slots_header), kind::fifo}}, .out = report("pipe.dol", "slots.txt")},
+    {.name = "stdout_closed", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
+     .status = 1, .stdout_to = tool_stdout::closed},
     {.name = "stdout_full", .args = {"zero.dol"}, .files = {{"zero.dol", header_file({})}}, .err = not_written,
      .status = 1, .stdout_to = tool_stdout::full},
     {.name = "stdout_full_after_usage", .err = not_written, .status = 1, .stdout_to = tool_stdout::full},
     // The file then opens as descriptor 0, as good as any other.
     {.name = "stdin_closed", .args = {"slots.dol"}, .files = {{"slots.dol", header_file(slots_header)}},
      .out = report("slots.dol", "slots.txt"), .stdin_closed = true},
+#ifdef _WIN32
+    {.name = "nul_device", .args = {"NUL"}, .out = report("NUL", "zero.txt")},
+#else
+    {.name = "empty_argument_vector", .out = usage("kestrin"), .status = 1, .argv0 = std::nullopt},
+    {.name = "dev_null", .args = {"/dev/null"}, .out = report("/dev/null", "zero.txt")},
+    {.name = "fifo_fed_in_two_pieces", .args = {"pipe.dol"},
+     .files = {{"pipe.dol", header_file(slots_header), kind::fifo}}, .out = report("pipe.dol", "slots.txt")},
 #endif
 };
 // clang-format on
@@ -211,10 +229,13 @@ testing::AssertionResult same_bytes(const char *expected_expr, const char *actua
 
 void make_fixture(const fs::path &dir, const fixture &file)
 {
-    const auto path = dir / utf8_path(file.name);
+    const auto path = dir / native_name(file.name);
     switch (file.what) {
     case kind::file:
         std::ofstream{path, std::ios::binary} << file.contents;
+        if (file.sparse_size != 0) {
+            fs::resize_file(path, file.sparse_size);
+        }
         break;
     case kind::directory:
         fs::create_directory(path);
@@ -227,16 +248,22 @@ void make_fixture(const fs::path &dir, const fixture &file)
     }
 }
 
-// Writes a FIFO's contents in two pieces with a pause between them, so the
-// tool's first read returns only the first piece.
+// Writes a FIFO's contents in two pieces, the second only once the tool has
+// read the first, so that its first read returns only the first piece.
 #ifndef _WIN32
 void feed_in_two_pieces(const fs::path &path, const std::string &contents)
 {
     const int fd = open(path.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
-    const std::size_t half = contents.size() / 2;
+    const std::size_t half = contents.size() / 2; // at most PIPE_BUF: written at once
     ASSERT_EQ(write(fd, contents.data(), half), static_cast<ssize_t>(half));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int unread = 1; unread > 0;) {
+        ASSERT_EQ(ioctl(fd, FIONREAD, &unread), 0);
+        // Wakes when the reader goes away; else looks again, a while later.
+        pollfd gone{fd, 0, 0};
+        ASSERT_GE(poll(&gone, 1, 1), 0);
+        ASSERT_EQ(gone.revents & POLLERR, 0) << "the tool closed the FIFO before reading the first piece";
+    }
     ASSERT_EQ(write(fd, contents.data() + half, contents.size() - half),
               static_cast<ssize_t>(contents.size() - half));
     close(fd);
@@ -270,7 +297,7 @@ TEST_P(tool, runs_as_a_user_runs_it)
 #ifndef _WIN32
     for (const fixture &file : c.files) {
         if (file.what == kind::fifo) {
-            run.while_running = [&] { feed_in_two_pieces(dir / utf8_path(file.name), file.contents); };
+            run.while_running = [&] { feed_in_two_pieces(dir / native_name(file.name), file.contents); };
         }
     }
 #endif
@@ -283,6 +310,64 @@ TEST_P(tool, runs_as_a_user_runs_it)
 
 INSTANTIATE_TEST_SUITE_P(cases, tool, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<tool_case> &info) { return info.param.name; });
+
+// Standard output on a file system that takes every write and fails every
+// close, as NFS, FUSE or a full quota may: whatever the tool printed, the run
+// fails, on every path.
+TEST(close_time_error, fails_the_run)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file system here whose close fails: the fixture is a FUSE file system";
+#else
+    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / "close_time_error";
+    const fs::path mount = dir / "mnt";
+    const auto quoted = [](const fs::path &path) {
+        std::string text = "'";
+        text += path.string();
+        return text += "'";
+    };
+    const std::string unmount = "fusermount -u -q " + quoted(mount) + " 2>/dev/null";
+    std::system(unmount.c_str()); // left over from a run that did not end
+    fs::remove_all(dir);
+    fs::create_directories(mount);
+    make_fixture(dir, {"zero.dol", header_file({})});
+    make_fixture(dir, {"sub", "", kind::directory});
+
+    const int mounted = std::system((quoted(KESTRIN_PYTHON3) + " " + quoted(KESTRIN_CLOSE_FAILS_FS) + " " +
+                                     quoted(mount) + " >" + quoted(dir / "mount.log") + " 2>&1")
+                                        .c_str());
+    if (WIFEXITED(mounted) && WEXITSTATUS(mounted) == 77) {
+        GTEST_SKIP() << "no FUSE file system can be mounted: " << slurp(dir / "mount.log");
+    }
+    ASSERT_EQ(mounted, 0) << slurp(dir / "mount.log");
+    const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount_at_end{
+        &unmount, [](const std::string *command) { std::system(command->c_str()); }};
+
+    // The fixture does what it says: a write goes in, and the close fails.
+    const int fd = open((mount / "out").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "x", 1), 1);
+    ASSERT_NE(close(fd), 0);
+
+    struct close_case {
+        const char *what;
+        std::vector<std::string> args;
+    };
+    for (const auto &[what, args] : std::vector<close_case>{{"report", {"zero.dol"}},
+                                                            {"usage", {}},
+                                                            {"not found", {"missing.dol"}},
+                                                            {"read error", {"sub"}}}) {
+        SCOPED_TRACE(what);
+        const tool_result result = run_tool({.argv0 = tool_path(),
+                                             .args = args,
+                                             .dir = dir,
+                                             .out = tool_stdout::file,
+                                             .out_file = mount / "out"});
+        EXPECT_PRED_FORMAT2(same_bytes, not_written, result.err);
+        EXPECT_EQ(1, result.status);
+    }
+#endif
+}
 
 // Real executables, kept beside the project rather than in it: three
 // homebrew programs and five converter outputs that use up to every slot.
