@@ -1,20 +1,15 @@
 # SPDX-License-Identifier: MIT
 # Read by cpack before each generator runs.
-
-# Every file in every archive gets the build's one timestamp.
-set(ENV{SOURCE_DATE_EPOCH} ${CPACK_KESTRIN_SOURCE_DATE_EPOCH})
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_KESTRIN_SOURCE_DATE_EPOCH}) # every file's one timestamp
 
 if(CPACK_GENERATOR STREQUAL "DEB")
-  # Each package's description starts with its own synopsis, so the
-  # project's is not put before it.
+  # Each package's description starts with its own synopsis, not the project's.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
-
-  # Debian's packages link the tool dynamically, as a distribution's tools are.
-  if(CPACK_KESTRIN_STATIC)
-    message(FATAL_ERROR "The Debian packages are made from a dynamically linked build: configure with "
-                        "KESTRIN_STATIC=OFF")
+  if(NOT CPACK_KESTRIN_DPKG_BUILDFLAGS OR CPACK_KESTRIN_STATIC)
+    message(FATAL_ERROR "The Debian packages are made from a build like Debian's own, linked dynamically with "
+                        "the flags that dpkg-buildflags gives: configure with -DKESTRIN_DPKG_BUILDFLAGS=ON and "
+                        "KESTRIN_STATIC=OFF, as the deb preset does")
   endif()
-
   # Without dpkg-shlibdeps, cpack would quietly make a package with no Depends.
   find_program(KESTRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(NOT KESTRIN_DPKG_SHLIBDEPS)

@@ -1,47 +1,24 @@
 # SPDX-License-Identifier: MIT
-# The build's one timestamp, so that the same commit gives the same bytes
-# whenever and wherever it is built. KESTRIN_SOURCE_DATE_EPOCH is, in seconds
-# since 1970 (UTC): SOURCE_DATE_EPOCH when it is set; otherwise the time of the
-# last commit, in a git checkout of this tree; otherwise KESTRIN_RELEASE_DATE.
-
-include(${CMAKE_CURRENT_LIST_DIR}/dates.cmake)
-
-if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH is not a count of seconds: '$ENV{SOURCE_DATE_EPOCH}'")
-  endif()
-  set(KESTRIN_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-  set(source "SOURCE_DATE_EPOCH")
-else()
-  find_package(Git QUIET)
-  if(Git_FOUND)
-    # Only this tree's own history counts, not that of a checkout around it.
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE top RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    file(REAL_PATH "${PROJECT_SOURCE_DIR}" here)
-    if(rc EQUAL 0 AND NOT top STREQUAL "")
-      file(REAL_PATH "${top}" top)
+# KESTRIN_SOURCE_DATE_EPOCH, the one time stamped on all that the build and
+# its packages make, so that the same sources give the same bytes whenever
+# they are built: SOURCE_DATE_EPOCH where it is set; else the time of the
+# last commit, in a git checkout of this tree (not of one around it); else
+# the date of the latest release in CHANGELOG.md, which a source archive has.
+set(KESTRIN_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(KESTRIN_SOURCE_DATE_EPOCH STREQUAL "")
+  execute_process(COMMAND git rev-parse --show-prefix --absolute-git-dir WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE where OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(rc EQUAL 0 AND where MATCHES "^\n(.*)$") # no prefix: the top of the checkout
+    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE KESTRIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    # A new commit is a new timestamp: configure again when HEAD moves.
+    if(EXISTS ${CMAKE_MATCH_1}/logs/HEAD)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_MATCH_1}/logs/HEAD)
     endif()
-    if(rc EQUAL 0 AND top STREQUAL here)
-      execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                      OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      # A new commit changes the timestamp: configure again when HEAD moves.
-      execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                      OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      if(EXISTS "${git_dir}/logs/HEAD")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
-      endif()
-    endif()
-  endif()
-  if(commit_time MATCHES "^[0-9]+$")
-    set(KESTRIN_SOURCE_DATE_EPOCH ${commit_time})
-    set(source "the last commit")
   else()
     kestrin_epoch_of_date(${KESTRIN_RELEASE_DATE} KESTRIN_SOURCE_DATE_EPOCH)
-    set(source "the release date")
   endif()
 endif()
-kestrin_format_epoch(${KESTRIN_SOURCE_DATE_EPOCH} "%Y-%m-%d" KESTRIN_SOURCE_DATE)
-message(STATUS "Timestamp: ${KESTRIN_SOURCE_DATE} (${KESTRIN_SOURCE_DATE_EPOCH}), from ${source}")
+message(STATUS "Timestamp: ${KESTRIN_SOURCE_DATE_EPOCH}")
 # For the release script, which stamps its archives with the same time.
 file(WRITE ${PROJECT_BINARY_DIR}/source-date-epoch "${KESTRIN_SOURCE_DATE_EPOCH}\n")

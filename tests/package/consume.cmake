@@ -2,7 +2,8 @@
 # Helpers for the install and package tests: run a command, copy the
 # sources, check modes, and build and run the example consumer against an
 # installed prefix in the three ways a consumer may: find_package at C++17
-# and at C++20, and pkg-config at C++17.
+# and at C++20, and pkg-config at C++17 (told the prefix, as for a tree
+# unpacked away from where it belongs).
 
 # Runs a command; fails the test, with its output, if it fails.
 function(run)
@@ -27,21 +28,27 @@ endfunction()
 
 # Fails unless every file and directory under `root` has the mode that its
 # path asks for: 0755 for directories and for anything under a bin/, 0644 for
-# the rest. `ls -ld` gives the modes, as a user would see them.
+# the rest; but for those given as "MODE PATH" after `root` (as `ls -ld`
+# shows the mode, the path relative to `root`).
 function(check_modes root)
-  file(GLOB_RECURSE paths LIST_DIRECTORIES true ${root}/*)
+  file(GLOB_RECURSE paths LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
   foreach(path IN LISTS paths)
-    execute_process(COMMAND ls -ld ${path} OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ls -ld ${root}/${path} OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
     string(SUBSTRING "${line}" 0 10 mode)
-    if(IS_DIRECTORY ${path})
+    if(IS_DIRECTORY ${root}/${path})
       set(want drwxr-xr-x)
-    elseif(path MATCHES "/bin/[^/]+$")
+    elseif(path MATCHES "(^|/)bin/[^/]+$")
       set(want -rwxr-xr-x)
     else()
       set(want -rw-r--r--)
     endif()
+    foreach(given IN LISTS ARGN)
+      if(given MATCHES "^([^ ]+) (.+)$" AND CMAKE_MATCH_2 STREQUAL path)
+        set(want ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
     if(NOT mode STREQUAL want)
-      message(FATAL_ERROR "${path} is ${mode}, not ${want}")
+      message(FATAL_ERROR "${root}/${path} is ${mode}, not ${want}")
     endif()
   endforeach()
 endfunction()
@@ -68,7 +75,8 @@ function(consume prefix name)
 
   find_program(pkg_config pkg-config)
   if(pkg_config)
-    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/share/pkgconfig ${pkg_config} --cflags kestrin)
+    run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/share/pkgconfig ${pkg_config}
+        --define-variable=prefix=${prefix} --cflags kestrin)
     string(STRIP "${out}" cflags)
     separate_arguments(cflags UNIX_COMMAND "${cflags}")
     run(${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${cflags} ${CONSUMER_DIR}/consumer.cpp

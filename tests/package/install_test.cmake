@@ -1,15 +1,25 @@
 # SPDX-License-Identifier: MIT
-# Installs the build into an empty prefix under umask 027, checks what it laid
-# out and its modes, then builds and runs the example consumer against it.
+# Installs the build as a user would into ~/.local, whose directories are
+# the user's own (home and .local 0700, .local/share 0750), under umask 027;
+# then again over it, under umask 022; then into a prefix that does not exist
+# yet. Checks what was laid out and every mode, that kestrin.pc names the
+# prefix as it is, and builds and runs the example consumer against it.
 # -D: BUILD_DIR, WORK_DIR, CONSUMER_DIR, CXX, SAMPLE
 include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
 
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
-run(sh -c "umask 027 && exec \"$0\" --install \"$1\" --prefix \"$2\"" ${CMAKE_COMMAND} ${BUILD_DIR} ${prefix})
+function(install_into prefix umask)
+  run(sh -c "umask ${umask} && exec \"$0\" --install \"$1\" --prefix \"$2\"" ${CMAKE_COMMAND} ${BUILD_DIR} ${prefix})
+endfunction()
 
-file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
+file(REMOVE_RECURSE ${WORK_DIR})
+set(home ${WORK_DIR}/home)
+file(MAKE_DIRECTORY ${home}/.local/share ${WORK_DIR}/fresh)
+file(CHMOD ${home} ${home}/.local PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(CHMOD ${home}/.local/share PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+set(users_own "drwx------ .local" "drwxr-x--- .local/share")
+
+install_into(${home}/.local 027)
+file(GLOB_RECURSE installed RELATIVE ${home}/.local ${home}/.local/*)
 list(SORT installed)
 set(expected
     bin/kestrin
@@ -21,11 +31,23 @@ set(expected
     share/doc/kestrin/copyright
     share/kestrin/cmake/kestrinConfig.cmake
     share/kestrin/cmake/kestrinConfigVersion.cmake
-    share/kestrin/cmake/kestrinTargets.cmake
     share/man/man1/kestrin.1.gz
     share/pkgconfig/kestrin.pc)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed:\n  ${installed}\nexpected:\n  ${expected}")
 endif()
-check_modes(${prefix})
-consume(${prefix} consumer)
+check_modes(${home} ${users_own})
+install_into(${home}/.local 022)
+check_modes(${home} ${users_own})
+install_into(${WORK_DIR}/fresh/new/prefix 027)
+check_modes(${WORK_DIR}/fresh)
+
+find_program(pkg_config pkg-config)
+if(pkg_config)
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${home}/.local/share/pkgconfig ${pkg_config} --cflags kestrin)
+  string(STRIP "${out}" out)
+  if(NOT out STREQUAL "-I${home}/.local/include")
+    message(FATAL_ERROR "pkg-config --cflags kestrin printed '${out}', not '-I${home}/.local/include'")
+  endif()
+endif()
+consume(${home}/.local consumer)

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# lintian passes both .deb files that the package_DEB test made, with no
-# error and no warning. -D: PACKAGES_DIR
+# lintian finds nothing to say of the two .deb files that the package_DEB
+# test made, at any level: no error, warning, info, pedantic or experimental
+# tag. -D: PACKAGES_DIR
 find_program(lintian lintian)
 if(NOT lintian)
   message("SKIPPED: lintian is absent (Debian: apt-get install lintian)")
@@ -15,9 +16,7 @@ endif()
 if(NOT count EQUAL 2)
   message(FATAL_ERROR "expected the two packages in ${PACKAGES_DIR}, found: ${debs}")
 endif()
-execute_process(COMMAND ${lintian} --fail-on error,warning --display-level ">=warning" ${debs}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${out}")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "lintian (${rc}) on ${debs}:\n${out}${err}")
+execute_process(COMMAND ${lintian} -i -I -E --pedantic ${debs} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "lintian -i -I -E --pedantic (${rc}) on ${debs}:\n${out}${err}")
 endif()

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Makes the packages with cpack under umask 027 and checks what they hold,
 # with their modes, and their control fields; then builds the example consumer
-# against the unpacked kestrin-dev and runs the unpacked tool.
-# -D: BUILD_DIR, WORK_DIR, GENERATOR (DEB or TGZ), CONSUMER_DIR, CXX, SAMPLE, REPORT
+# against the unpacked kestrin-dev and runs the unpacked tool. The .deb files
+# come from a build of SOURCE_DIR of their own, with dpkg-buildflags' flags.
+# -D: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR (DEB or TGZ), CONSUMER_DIR, CXX, SAMPLE, REPORT, VERSION
 include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -17,10 +18,10 @@ if(GENERATOR STREQUAL "DEB")
 endif()
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-# Runs cpack into `dir`, with PATH set to `path` and any further arguments.
-function(make_packages dir path)
+# Runs cpack in `build` into `dir`, with PATH set to `path` and any further arguments.
+function(make_packages build dir path)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${path} /bin/sh -c "umask 027 && exec \"$0\" \"$@\""
-                          ${CMAKE_CPACK_COMMAND} -G ${GENERATOR} -B ${dir} ${ARGN} WORKING_DIRECTORY ${BUILD_DIR}
+                          ${CMAKE_CPACK_COMMAND} -G ${GENERATOR} -B ${dir} ${ARGN} WORKING_DIRECTORY ${build}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   set(rc ${rc} PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
@@ -69,24 +70,35 @@ set(dev "${d} usr/" "${d} usr/include/" "${d} usr/include/kestrin/" "${f} usr/in
     "${f} usr/include/kestrin/dol.hpp" "${d} usr/share/" "${d} usr/share/doc/" "${d} usr/share/doc/kestrin-dev/"
     "${f} usr/share/doc/kestrin-dev/changelog.gz" "${f} usr/share/doc/kestrin-dev/copyright"
     "${d} usr/share/kestrin/" "${d} usr/share/kestrin/cmake/" "${f} usr/share/kestrin/cmake/kestrinConfig.cmake"
-    "${f} usr/share/kestrin/cmake/kestrinConfigVersion.cmake" "${f} usr/share/kestrin/cmake/kestrinTargets.cmake"
+    "${f} usr/share/kestrin/cmake/kestrinConfigVersion.cmake"
     "${d} usr/share/pkgconfig/" "${f} usr/share/pkgconfig/kestrin.pc")
 
-make_packages(${WORK_DIR} "$ENV{PATH}")
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "cpack -G ${GENERATOR} failed:\n${out}")
-endif()
-
 if(GENERATOR STREQUAL "TGZ")
-  # One archive of both components, rooted at /usr.
+  # One archive of both components, laid out under usr/ as the packages are.
+  make_packages(${BUILD_DIR} ${WORK_DIR} "$ENV{PATH}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cpack -G TGZ failed:\n${out}")
+  endif()
   file(GLOB archive ${WORK_DIR}/kestrin-*.tar.gz)
   entries(listing tar -tvzf ${archive})
-  list(TRANSFORM runtime REPLACE " usr/" " ")
-  list(TRANSFORM dev REPLACE " usr/" " ")
-  list(REMOVE_ITEM runtime "${d} ")
-  list(REMOVE_ITEM dev "${d} " "${d} share/" "${d} share/doc/")
+  list(REMOVE_ITEM dev "${d} usr/" "${d} usr/share/" "${d} usr/share/doc/")
   expect_entries(${archive} "${listing}" ${runtime} ${dev})
   return()
+endif()
+
+# A build of the tests' own is no Debian build: cpack makes no .deb of it.
+make_packages(${BUILD_DIR} ${WORK_DIR}/not-debian "$ENV{PATH}")
+file(GLOB made ${WORK_DIR}/not-debian/*.deb)
+if(rc EQUAL 0 OR NOT out MATCHES "KESTRIN_DPKG_BUILDFLAGS=ON" OR made)
+  message(FATAL_ERROR "cpack -G DEB of a build without Debian's flags (${rc}) made '${made}' and said:\n${out}")
+endif()
+set(debian_build ${WORK_DIR}/build)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${debian_build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX}
+    -DBUILD_TESTING=OFF -DKESTRIN_DPKG_BUILDFLAGS=ON)
+run(${CMAKE_COMMAND} --build ${debian_build})
+make_packages(${debian_build} ${WORK_DIR} "$ENV{PATH}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cpack -G DEB failed:\n${out}")
 endif()
 
 file(GLOB tool_deb ${WORK_DIR}/kestrin_*.deb)
@@ -151,16 +163,20 @@ endforeach()
 # Unpacked, the tool gives its exact report, and the headers build a consumer.
 execute_process(COMMAND ${WORK_DIR}/tool/usr/bin/kestrin ${SAMPLE} RESULT_VARIABLE rc OUTPUT_VARIABLE report)
 file(READ ${REPORT} expected)
-string(PREPEND expected "Kestrin v. 0.01 by Brimwick\n\nFilename: ${SAMPLE}\n")
+string(PREPEND expected "Kestrin v. ${VERSION} by Brimwick\n\nFilename: ${SAMPLE}\n")
 if(NOT rc EQUAL 0 OR NOT report STREQUAL expected)
   message(FATAL_ERROR "the packaged kestrin (${rc}) printed:\n${report}")
+endif()
+file(STRINGS ${WORK_DIR}/dev/usr/share/pkgconfig/kestrin.pc prefix REGEX "^prefix=")
+if(NOT prefix STREQUAL "prefix=/usr")
+  message(FATAL_ERROR "kestrin-dev's kestrin.pc says '${prefix}', not 'prefix=/usr'")
 endif()
 consume(${WORK_DIR}/dev/usr consumer)
 
 # Where dpkg-shlibdeps is missing, no package is made at all, and the message
 # names the package that brings it. Programs are then looked for in PATH alone.
 file(MAKE_DIRECTORY ${WORK_DIR}/no-tools)
-make_packages(${WORK_DIR}/no-dpkg-dev ${WORK_DIR}/no-tools -D CMAKE_SYSTEM_PREFIX_PATH=${WORK_DIR}/no-tools)
+make_packages(${debian_build} ${WORK_DIR}/no-dpkg-dev ${WORK_DIR}/no-tools -D CMAKE_SYSTEM_PREFIX_PATH=${WORK_DIR}/no-tools)
 file(GLOB made ${WORK_DIR}/no-dpkg-dev/*.deb)
 if(rc EQUAL 0 OR NOT out MATCHES "install dpkg-dev" OR made)
   message(FATAL_ERROR "cpack without dpkg-shlibdeps (${rc}) made '${made}' and said:\n${out}")

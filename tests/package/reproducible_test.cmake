@@ -17,7 +17,7 @@ foreach(tree umask IN ZIP_LISTS trees umasks)
   copy_sources(${tree} TRUE) # with .git: the last commit's time is the timestamp
   run(${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH /bin/sh -c
       "umask ${umask} && \"$0\" -S \"$1\" -B \"$1/build\" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
--DCMAKE_CXX_COMPILER=\"$2\" && \"$0\" --build \"$1/build\" && cd \"$1/build\" && \"$3\" -G DEB -B \"$1/packages\" \
+-DCMAKE_CXX_COMPILER=\"$2\" -DKESTRIN_DPKG_BUILDFLAGS=ON && \"$0\" --build \"$1/build\" && cd \"$1/build\" && \"$3\" -G DEB -B \"$1/packages\" \
 && exec \"$3\" -G TGZ -B \"$1/packages\""
       ${CMAKE_COMMAND} ${tree} ${CXX} ${CMAKE_CPACK_COMMAND})
   file(GLOB packages RELATIVE ${tree}/packages ${tree}/packages/*.deb ${tree}/packages/*.tar.gz)

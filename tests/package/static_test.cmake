@@ -4,7 +4,7 @@
 #     library.
 #   CHECK=empty_root: run as root in a root directory that holds only the tool
 #     and a DOL file, it prints the exact report.
-# -D: CHECK, TOOL, READELF, WORK_DIR, SAMPLE, REPORT
+# -D: CHECK, TOOL, VERSION, READELF, WORK_DIR, SAMPLE, REPORT
 if(CHECK STREQUAL "loader")
   foreach(what -l -d)
     execute_process(COMMAND ${READELF} -W ${what} ${TOOL} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
@@ -33,7 +33,7 @@ if(rc EQUAL 125 AND err MATCHES "cannot change root directory")
   return()
 endif()
 file(READ ${REPORT} expected)
-string(PREPEND expected "Kestrin v. 0.01 by Brimwick\n\nFilename: /${dol}\n")
+string(PREPEND expected "Kestrin v. ${VERSION} by Brimwick\n\nFilename: /${dol}\n")
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL expected)
   message(FATAL_ERROR "in an empty root, ${tool} (${rc}) printed:\n${out}\nand on standard error:\n${err}")
 endif()

@@ -1,16 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Where the build's timestamp comes from, in a copy of the sources that is no
 # git checkout of its own (it lies inside one here): SOURCE_DATE_EPOCH when it
-# is set, else the release date kept beside the version. -D: SOURCE_DIR, WORK_DIR
+# is set, else midnight UTC of the latest release in CHANGELOG.md.
+# -D: SOURCE_DIR, WORK_DIR
 include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/dates.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 copy_sources(${WORK_DIR}/tree FALSE)
 
-file(STRINGS ${SOURCE_DIR}/CMakeLists.txt release REGEX "^set\\(KESTRIN_RELEASE_DATE ")
-string(REGEX REPLACE ".* ([0-9-]+)\\)$" "\\1" release "${release}")
-kestrin_epoch_of_date(${release} release_epoch)
+file(STRINGS ${SOURCE_DIR}/CHANGELOG.md releases REGEX "^## \\[[^]]+\\] - ")
+list(GET releases 0 latest)
+string(REGEX REPLACE ".* - " "" latest "${latest}")
+run(date -u -d "${latest}" +%s)
+string(STRIP "${out}" release_epoch)
 
 foreach(case "--unset=SOURCE_DATE_EPOCH|${release_epoch}" "SOURCE_DATE_EPOCH=1234567890|1234567890")
   string(REPLACE "|" ";" case "${case}")

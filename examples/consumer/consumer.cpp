@@ -5,17 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-
-// The value of a stored header word: the words are big-endian, so only a
-// little-endian host reverses them.
-static std::uint32_t value_of(std::uint32_t word)
-{
-    const std::uint32_t one = 1;
-    unsigned char first = 0;
-    std::memcpy(&first, &one, 1);
-    return first == 1 ? swap_uint32(word) : word;
-}
 
 // A slot holds a section only when its offset, address and size are all nonzero.
 static bool used(std::uint32_t offs, std::uint32_t addr, std::uint32_t size)
@@ -39,7 +28,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < dol_data_slots; i++) {
         data += used(dol_hdr.data_offs[i], dol_hdr.data_addr[i], dol_hdr.data_size[i]);
     }
-    std::printf("entry 0x%08x, %d text, %d data\n", static_cast<unsigned>(value_of(dol_hdr.entry_point)),
+    std::printf("entry 0x%08x, %d text, %d data\n", static_cast<unsigned>(big_to_host_uint32(dol_hdr.entry_point)),
                 text, data);
     return 0;
 }
