@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /* The floor for kestrin's cost: the same report from the least a C program
  * can do, formatted by hand into one buffer and written with one write(2).
- * bench/run checks that its output matches kestrin's before comparing them. */
+ * bench/run checks that its output matches kestrin's before comparing them,
+ * and gives it the version as a string literal, -DKESTRIN_VERSION. */
 #include <fcntl.h>
 #include <stdint.h>
 #include <string.h>
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     close(fd);
     h = header;
 
-    char *p = put(out, "Kestrin v. 0.01 by Brimwick\n\nFilename: ");
+    char *p = put(out, "Kestrin v. " KESTRIN_VERSION " by Brimwick\n\nFilename: ");
     p = put(put(p, argv[1]), "\n\n.text\n");
     for (int i = 0; i < 7; i++) {
         p = slot(p, i, 1, i, 18 + i, 36 + i);
