@@ -2,8 +2,10 @@
 # Makes the packages with cpack under umask 027 and checks what they hold,
 # with their modes, and their control fields; then builds the example consumer
 # against the unpacked kestrin-dev and runs the unpacked tool. The .deb files
-# come from a build of SOURCE_DIR of their own, with dpkg-buildflags' flags.
-# -D: BUILD_DIR, SOURCE_DIR, WORK_DIR, GENERATOR (DEB or TGZ), CONSUMER_DIR, CXX, SAMPLE, REPORT, VERSION
+# come from a build with dpkg-buildflags' flags: BUILD_DIR if DPKG_BUILDFLAGS
+# says it is one, else one of their own, of SOURCE_DIR.
+# -D: BUILD_DIR, DPKG_BUILDFLAGS, SOURCE_DIR, WORK_DIR, GENERATOR (DEB or TGZ), CONSUMER_DIR, CXX, SAMPLE,
+#     REPORT, VERSION
 include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -86,16 +88,20 @@ if(GENERATOR STREQUAL "TGZ")
   return()
 endif()
 
-# A build of the tests' own is no Debian build: cpack makes no .deb of it.
-make_packages(${BUILD_DIR} ${WORK_DIR}/not-debian "$ENV{PATH}")
-file(GLOB made ${WORK_DIR}/not-debian/*.deb)
-if(rc EQUAL 0 OR NOT out MATCHES "KESTRIN_DPKG_BUILDFLAGS=ON" OR made)
-  message(FATAL_ERROR "cpack -G DEB of a build without Debian's flags (${rc}) made '${made}' and said:\n${out}")
+# A build without Debian's flags makes no .deb: the packages then come from a
+# build of their own that has them.
+set(debian_build ${BUILD_DIR})
+if(NOT DPKG_BUILDFLAGS)
+  make_packages(${BUILD_DIR} ${WORK_DIR}/not-debian "$ENV{PATH}")
+  file(GLOB made ${WORK_DIR}/not-debian/*.deb)
+  if(rc EQUAL 0 OR NOT out MATCHES "KESTRIN_DPKG_BUILDFLAGS=ON" OR made)
+    message(FATAL_ERROR "cpack -G DEB of a build without Debian's flags (${rc}) made '${made}' and said:\n${out}")
+  endif()
+  set(debian_build ${WORK_DIR}/build)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${debian_build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX}
+      -DBUILD_TESTING=OFF -DKESTRIN_DPKG_BUILDFLAGS=ON)
+  run(${CMAKE_COMMAND} --build ${debian_build})
 endif()
-set(debian_build ${WORK_DIR}/build)
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${debian_build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX}
-    -DBUILD_TESTING=OFF -DKESTRIN_DPKG_BUILDFLAGS=ON)
-run(${CMAKE_COMMAND} --build ${debian_build})
 make_packages(${debian_build} ${WORK_DIR} "$ENV{PATH}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cpack -G DEB failed:\n${out}")
