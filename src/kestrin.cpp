@@ -80,6 +80,7 @@ void close_file(int fd) { close(fd); }
 [[noreturn]] void finish(int status)
 {
     const bool failed = std::ferror(stdout) != 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): stdout is the C runtime's own stream
     if (std::fclose(stdout) != 0 || failed) {
         std::fputs("Write error: standard output\n", stderr);
         status = 1;

@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < dol_data_slots; i++) {
         data += used(dol_hdr.data_offs[i], dol_hdr.data_addr[i], dol_hdr.data_size[i]);
     }
-    std::printf("entry 0x%08x, %d text, %d data\n", static_cast<unsigned>(big_to_host_uint32(dol_hdr.entry_point)),
-                text, data);
+    std::printf("entry 0x%08x, %d text, %d data\n",
+                static_cast<unsigned>(big_to_host_uint32(dol_hdr.entry_point)), text, data);
     return 0;
 }
