@@ -1,45 +1,36 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` lays out, in two components:
-#   runtime: bin/kestrin, its manual page, share/doc/kestrin/{copyright,changelog.gz};
-#   dev: include/kestrin/{dol,byteswap}.hpp, the CMake package kestrin::dol,
-#     share/pkgconfig/kestrin.pc, share/doc/kestrin-dev/{copyright,changelog.gz}.
-# Files are 0644 and the tool 0755. Each directory that the install makes is
-# 0755, whatever the umask; one that was there before keeps its mode.
+# What `cmake --install` lays out, in two components: runtime (the tool, its
+# manual page, its copyright and changelog) and dev (the headers, the CMake
+# package kestrin::dol, kestrin.pc, their copyright and changelog).
 set(KESTRIN_CMAKE_DIR ${CMAKE_INSTALL_DATADIR}/kestrin/cmake)
 set(KESTRIN_PKGCONFIG_DIR ${CMAKE_INSTALL_DATADIR}/pkgconfig)
 set(runtime_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
 set(dev_dirs ${CMAKE_INSTALL_INCLUDEDIR}/kestrin ${KESTRIN_CMAKE_DIR} ${KESTRIN_PKGCONFIG_DIR}
              ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev)
 
-# mkdir obeys the umask, whatever mode install() asks for, so the directories
-# that a component needs are made first, here, 0755: those that are missing,
-# and under DESTDIR, a staging folder, all of them.
-foreach(component runtime dev)
-  if(NOT WIN32)
-    install(CODE "set(kestrin_dirs \"${${component}_dirs}\")" COMPONENT ${component})
-    install(CODE [[
-      string(REGEX REPLACE "/+$" "" stage "$ENV{DESTDIR}")
-      string(LENGTH "${stage}" stage_length)
-      foreach(dir IN LISTS kestrin_dirs)
-        if(NOT IS_ABSOLUTE ${dir})
-          set(dir ${CMAKE_INSTALL_PREFIX}/${dir})
-        endif()
-        set(dir ${stage}${dir})
-        set(own "")
-        string(LENGTH ${dir} length)
-        while((NOT EXISTS ${dir}) OR (stage_length GREATER 0 AND length GREATER stage_length))
-          list(PREPEND own ${dir})
-          get_filename_component(dir ${dir} DIRECTORY)
-          string(LENGTH ${dir} length)
-        endwhile()
-        foreach(dir IN LISTS own)
-          file(MAKE_DIRECTORY ${dir})
-          file(CHMOD ${dir} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                        WORLD_READ WORLD_EXECUTE)
-        endforeach()
+# Files are 0644 and the tool 0755, as install() makes them. mkdir obeys the
+# umask, so each directory that a component needs and lacks is made first,
+# here, 0755; under DESTDIR, a staging folder, every one is. A directory that
+# was there before keeps its mode.
+foreach(component IN ITEMS runtime dev)
+  install(CODE "set(kestrin_dirs \"${${component}_dirs}\")" COMPONENT ${component})
+  install(CODE [[
+    string(REGEX REPLACE "/+$" "" stage "$ENV{DESTDIR}")
+    foreach(dir IN LISTS kestrin_dirs)
+      cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX})
+      set(dir ${stage}${dir})
+      set(own "")
+      while((NOT EXISTS ${dir}) OR (NOT stage STREQUAL "" AND NOT dir STREQUAL stage))
+        list(PREPEND own ${dir})
+        cmake_path(GET dir PARENT_PATH dir)
+      endwhile()
+      foreach(dir IN LISTS own)
+        file(MAKE_DIRECTORY ${dir})
+        file(CHMOD ${dir} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                      WORLD_EXECUTE)
       endforeach()
-    ]] COMPONENT ${component})
-  endif()
+    endforeach()
+  ]] COMPONENT ${component})
 endforeach()
 
 install(TARGETS kestrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
