@@ -2,7 +2,11 @@
 // The byte-order helpers, each over a table of values and their results.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "byteswap.hpp"
@@ -105,6 +109,23 @@ TEST(byteswap, int64)
                                     });
     for (const std::uint64_t bits : {0x8000000000000000U, 0xFFFFFFFF00000000U, 0xDEADBEEF01234567U}) {
         EXPECT_EQ(static_cast<std::uint64_t>(swap_int64(static_cast<std::int64_t>(bits))), swap_uint64(bits));
+    }
+}
+
+// A word as a DOL file stores it, most significant byte first, read into
+// memory as the header record is: its value on this host, little- or
+// big-endian, from any offset in a buffer (an unaligned one too).
+TEST(big_to_host, stored_words_read_as_their_values)
+{
+    static_assert(host_is_big_endian == (std::endian::native == std::endian::big));
+    const unsigned char stored[] = {0x00, 0x12, 0x34, 0x56, 0x78, 0x80, 0x00, 0x31, 0x00, 0xFF};
+    const std::vector<std::pair<std::size_t, std::uint32_t>> table = {
+        {1, 0x12345678}, {2, 0x34567880}, {4, 0x78800031}, {5, 0x80003100}, {6, 0x003100FF}};
+    for (const auto &[at, value] : table) {
+        SCOPED_TRACE(testing::Message() << "at byte " << at);
+        std::uint32_t word = 0;
+        std::memcpy(&word, &stored[at], sizeof word);
+        EXPECT_EQ(big_to_host_uint32(word), value);
     }
 }
 

@@ -43,6 +43,8 @@ std::string tool_path();
 // may set it itself, and none can start the tool with no argv[0] at all.
 bool tool_can_start_with(const std::optional<std::string> &argv0);
 
+// Throws std::invalid_argument for a run that this platform cannot make as
+// asked, rather than make another.
 tool_result run_tool(const tool_run &run);
 
 // The name of a file as the system spells it, from UTF-8 in which a

@@ -68,6 +68,9 @@ bool tool_can_start_with(const std::optional<std::string> &argv0)
 
 tool_result run_tool(const tool_run &run)
 {
+    if (!tool_can_start_with(run.argv0)) {
+        throw std::invalid_argument("the tool cannot be started with that argv[0] here");
+    }
     // Through a launcher, argv[0] is set by the launcher's own option;
     // tool_can_start_with turns away what it cannot set.
     std::vector<std::string> words = launcher();

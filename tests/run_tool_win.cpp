@@ -72,6 +72,9 @@ bool tool_can_start_with(const std::optional<std::string> &argv0) { return argv0
 
 tool_result run_tool(const tool_run &run)
 {
+    if (!tool_can_start_with(run.argv0)) {
+        throw std::invalid_argument("Windows starts no program without an argv[0]");
+    }
     std::wstring command_line = quoted(widen(run.argv0.value_or("")));
     for (const std::string &arg : run.args) {
         command_line += L" " + quoted(widen(arg));

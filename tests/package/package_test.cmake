@@ -97,9 +97,11 @@ if(NOT DPKG_BUILDFLAGS)
   if(rc EQUAL 0 OR NOT out MATCHES "KESTRIN_DPKG_BUILDFLAGS=ON" OR made)
     message(FATAL_ERROR "cpack -G DEB of a build without Debian's flags (${rc}) made '${made}' and said:\n${out}")
   endif()
+  # With the system's compiler, as Debian's packages are built: clang, for
+  # one, fortifies no printf.
   set(debian_build ${WORK_DIR}/build)
-  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${debian_build} -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX}
-      -DBUILD_TESTING=OFF -DKESTRIN_DPKG_BUILDFLAGS=ON)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${debian_build} -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+      -DKESTRIN_DPKG_BUILDFLAGS=ON)
   run(${CMAKE_COMMAND} --build ${debian_build})
 endif()
 make_packages(${debian_build} ${WORK_DIR} "$ENV{PATH}")
