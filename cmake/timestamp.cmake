@@ -9,13 +9,14 @@ if(KESTRIN_SOURCE_DATE_EPOCH STREQUAL "")
   execute_process(COMMAND git rev-parse --show-prefix --absolute-git-dir WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE where OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(rc EQUAL 0 AND where MATCHES "^\n(.*)$") # no prefix: the top of the checkout
-    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE KESTRIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     # A new commit is a new timestamp: configure again when HEAD moves.
     if(EXISTS ${CMAKE_MATCH_1}/logs/HEAD)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_MATCH_1}/logs/HEAD)
     endif()
-  else()
+    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE KESTRIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(KESTRIN_SOURCE_DATE_EPOCH STREQUAL "") # no checkout, or one with no commit yet
     kestrin_format_date(${KESTRIN_RELEASE_DATE} "%s" KESTRIN_SOURCE_DATE_EPOCH)
   endif()
 endif()

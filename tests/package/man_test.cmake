@@ -2,7 +2,8 @@
 # The man page: groff reads it with every warning on and prints nothing, man
 # renders it, and each command in its EXAMPLES runs as written in SOURCE_DIR
 # with the built TOOL: it succeeds and prints what the page shows, which may
-# stop short of the whole output. -D: PAGE, TOOL, SOURCE_DIR
+# stop short of the whole output. A build for another machine, which gives no
+# TOOL, leaves the examples to a native one. -D: PAGE, TOOL, SOURCE_DIR
 find_program(groff groff)
 find_program(man man)
 if(NOT groff OR NOT man)
@@ -20,6 +21,10 @@ foreach(section NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES)
     message(FATAL_ERROR "man -l ${PAGE} (${rc}) shows no ${section}:\n${page}${err}")
   endif()
 endforeach()
+
+if(TOOL STREQUAL "")
+  return()
+endif()
 
 # Each .EX block: "$ COMMAND", then the start of what it prints.
 file(READ ${PAGE} source)
