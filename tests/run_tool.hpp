@@ -39,9 +39,10 @@ struct tool_result {
 // The path of the tool under test, as its usage message names it.
 std::string tool_path();
 
-// Whether the tool can be started with this argv[0]: an emulator or wrapper
-// may set it itself, and none can start the tool with no argv[0] at all.
-bool tool_can_start_with(const std::optional<std::string> &argv0);
+// Why the tool cannot be started with this argv[0] here, or "" if it can: an
+// emulator or wrapper may set it itself, and Windows has no empty argument
+// vector.
+std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0);
 
 // Throws std::invalid_argument for a run that this platform cannot make as
 // asked, rather than make another.

@@ -58,21 +58,21 @@ std::string tool_path() { return KESTRIN_TOOL; }
 
 std::filesystem::path native_name(const std::string &name) { return name; }
 
-bool tool_can_start_with(const std::optional<std::string> &argv0)
+std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
 {
-    if (launcher().empty() || argv0 == tool_path()) {
-        return true;
+    if (launcher().empty() || argv0 == tool_path() ||
+        (argv0 && std::getenv("KESTRIN_TOOL_WRAPPER") == nullptr && !argv0_option.empty())) {
+        return "";
     }
-    return argv0 && std::getenv("KESTRIN_TOOL_WRAPPER") == nullptr && !argv0_option.empty();
+    return "the tool runs under an emulator or wrapper that sets its argv[0] itself";
 }
 
 tool_result run_tool(const tool_run &run)
 {
-    if (!tool_can_start_with(run.argv0)) {
-        throw std::invalid_argument("the tool cannot be started with that argv[0] here");
+    if (const std::string why = why_tool_cannot_start_with(run.argv0); !why.empty()) {
+        throw std::invalid_argument(why);
     }
-    // Through a launcher, argv[0] is set by the launcher's own option;
-    // tool_can_start_with turns away what it cannot set.
+    // Through a launcher, argv[0] is set by the launcher's own option.
     std::vector<std::string> words = launcher();
     const bool launched = !words.empty();
     if (!launched && run.argv0) {

@@ -68,12 +68,15 @@ std::string tool_path() { return KESTRIN_TOOL; }
 
 std::filesystem::path native_name(const std::string &name) { return widen(name); }
 
-bool tool_can_start_with(const std::optional<std::string> &argv0) { return argv0.has_value(); }
+std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
+{
+    return argv0 ? "" : "Windows starts no program with an empty argument vector";
+}
 
 tool_result run_tool(const tool_run &run)
 {
-    if (!tool_can_start_with(run.argv0)) {
-        throw std::invalid_argument("Windows starts no program without an argv[0]");
+    if (const std::string why = why_tool_cannot_start_with(run.argv0); !why.empty()) {
+        throw std::invalid_argument(why);
     }
     std::wstring command_line = quoted(widen(run.argv0.value_or("")));
     for (const std::string &arg : run.args) {

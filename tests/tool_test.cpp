@@ -196,13 +196,14 @@ const std::vector<tool_case> cases = {
     // The file then opens as descriptor 0, as good as any other.
     {.name = "stdin_closed", .args = {"slots.dol"}, .files = {{"slots.dol", header_file(slots_header)}},
      .out = report("slots.dol", "slots.txt"), .stdin_closed = true},
+    {.name = "empty_argument_vector", .out = usage("kestrin"), .status = 1, .argv0 = std::nullopt},
+    {.name = "fifo_fed_in_two_pieces", .args = {"pipe.dol"},
+     .files = {{"pipe.dol", header_file(slots_header), kind::fifo}}, .out = report("pipe.dol", "slots.txt")},
+    // Each system's null device.
 #ifdef _WIN32
     {.name = "nul_device", .args = {"NUL"}, .out = report("NUL", "zero.txt")},
 #else
-    {.name = "empty_argument_vector", .out = usage("kestrin"), .status = 1, .argv0 = std::nullopt},
     {.name = "dev_null", .args = {"/dev/null"}, .out = report("/dev/null", "zero.txt")},
-    {.name = "fifo_fed_in_two_pieces", .args = {"pipe.dol"},
-     .files = {{"pipe.dol", header_file(slots_header), kind::fifo}}, .out = report("pipe.dol", "slots.txt")},
 #endif
 };
 // clang-format on
@@ -282,9 +283,15 @@ class tool : public testing::TestWithParam<tool_case> {};
 TEST_P(tool, runs_as_a_user_runs_it)
 {
     const tool_case &c = GetParam();
-    if (!tool_can_start_with(c.argv0)) {
-        GTEST_SKIP() << "the tool runs under an emulator or wrapper that sets its argv[0]";
+    if (const std::string why = why_tool_cannot_start_with(c.argv0); !why.empty()) {
+        GTEST_SKIP() << why;
     }
+#ifdef _WIN32
+    if (std::any_of(c.files.begin(), c.files.end(),
+                    [](const fixture &file) { return file.what == kind::fifo; })) {
+        GTEST_SKIP() << "Windows has no FIFO";
+    }
+#endif
     const fs::path dir = fresh_dir(c.name);
     for (const fixture &file : c.files) {
         make_fixture(dir, file);
