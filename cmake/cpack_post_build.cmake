@@ -1,18 +1,16 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack once it has made the packages. cpack gives each member of a
 # .deb's outer ar archive the mode that the builder's umask left on its file;
-# binutils' ar, in its deterministic mode, writes the members again, in the
-# same order, as 0644 files of 0/0 stamped 0.
+# binutils' ar, in its deterministic mode, writes the three again, in order,
+# as 0644 files of 0/0 stamped 0.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.deb$")
     set(dir ${CPACK_TOPLEVEL_DIRECTORY}/ar-members)
     file(REMOVE_RECURSE ${dir})
     file(MAKE_DIRECTORY ${dir})
-    execute_process(COMMAND ar t ${package} OUTPUT_VARIABLE members COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX REPLACE "\n$" "" members "${members}")
-    string(REPLACE "\n" ";" members "${members}")
     execute_process(COMMAND ar x ${package} WORKING_DIRECTORY ${dir} COMMAND_ERROR_IS_FATAL ANY)
     file(REMOVE ${package})
-    execute_process(COMMAND ar rcD ${package} ${members} WORKING_DIRECTORY ${dir} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ar rcD ${package} debian-binary control.tar.gz data.tar.gz WORKING_DIRECTORY ${dir}
+                    COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()

@@ -1,25 +1,49 @@
 # SPDX-License-Identifier: MIT
-# KESTRIN_SOURCE_DATE_EPOCH, the one time stamped on all that the build and
-# its packages make, so that the same sources give the same bytes whenever
-# they are built: SOURCE_DATE_EPOCH where it is set; else the time of the
-# last commit, in a git checkout of this tree (not of one around it); else
-# the date of the latest release in CHANGELOG.md, which a source archive has.
+# The build's one timestamp, by Debian's rule: SOURCE_DATE_EPOCH where it is
+# set, else midnight UTC of the latest release in CHANGELOG.md (its first
+# "## [VERSION] - YYYY-MM-DD"). Gives KESTRIN_RELEASE_DATE,
+# KESTRIN_SOURCE_DATE_EPOCH, kestrin_midnight_utc() and kestrin_set_epoch().
+include_guard(GLOBAL)
+
+# Sets SOURCE_DATE_EPOCH, the one time that string(TIMESTAMP) and
+# file(ARCHIVE_CREATE) take, to `value`; to nothing if it is "".
+function(kestrin_set_epoch value)
+  if(value STREQUAL "")
+    unset(ENV{SOURCE_DATE_EPOCH})
+  else()
+    set(ENV{SOURCE_DATE_EPOCH} ${value})
+  endif()
+endfunction()
+
+# Midnight UTC of a YYYY-MM-DD date, in string(TIMESTAMP)'s `format` ("%s":
+# seconds since 1970). The day is counted from 1 March of year 0, so that a
+# leap day ends the year (days_from_civil).
+function(kestrin_midnight_utc date format out)
+  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "'${date}' is no date of the form YYYY-MM-DD")
+  endif()
+  set(year ${CMAKE_MATCH_1})
+  set(month ${CMAKE_MATCH_2})
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR month "${month} + 12")
+  endif()
+  math(EXPR seconds "86400 * (${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400
+                     + (153 * (${month} - 3) + 2) / 5 + ${CMAKE_MATCH_3} - 719469)")
+  set(outside "$ENV{SOURCE_DATE_EPOCH}")
+  kestrin_set_epoch(${seconds})
+  string(TIMESTAMP text "${format}" UTC)
+  kestrin_set_epoch("${outside}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md releases REGEX "^## \\[[^]]+\\] - ")
+if(NOT releases MATCHES "^## \\[[^]]+\\] - ([0-9-]+)")
+  message(FATAL_ERROR "CHANGELOG.md has no release: no line '## [VERSION] - YYYY-MM-DD'")
+endif()
+set(KESTRIN_RELEASE_DATE ${CMAKE_MATCH_1})
 set(KESTRIN_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 if(KESTRIN_SOURCE_DATE_EPOCH STREQUAL "")
-  execute_process(COMMAND git rev-parse --show-prefix --absolute-git-dir WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE where OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(rc EQUAL 0 AND where MATCHES "^\n(.*)$") # no prefix: the top of the checkout
-    # A new commit is a new timestamp: configure again when HEAD moves.
-    if(EXISTS ${CMAKE_MATCH_1}/logs/HEAD)
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_MATCH_1}/logs/HEAD)
-    endif()
-    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE KESTRIN_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  endif()
-  if(KESTRIN_SOURCE_DATE_EPOCH STREQUAL "") # no checkout, or one with no commit yet
-    kestrin_format_date(${KESTRIN_RELEASE_DATE} "%s" KESTRIN_SOURCE_DATE_EPOCH)
-  endif()
+  kestrin_midnight_utc(${KESTRIN_RELEASE_DATE} "%s" KESTRIN_SOURCE_DATE_EPOCH)
 endif()
-message(STATUS "Timestamp: ${KESTRIN_SOURCE_DATE_EPOCH}")
-# For the release script, which stamps its archives with the same time.
-file(WRITE ${PROJECT_BINARY_DIR}/source-date-epoch "${KESTRIN_SOURCE_DATE_EPOCH}\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)

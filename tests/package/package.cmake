@@ -3,10 +3,10 @@
 # with their modes, and their control fields; then builds the example consumer
 # against the unpacked kestrin-dev and runs the unpacked tool. The .deb files
 # come from a build with dpkg-buildflags' flags: BUILD_DIR if DPKG_BUILDFLAGS
-# says it is one, else one of their own, of SOURCE_DIR.
-# -D: BUILD_DIR, DPKG_BUILDFLAGS, SOURCE_DIR, WORK_DIR, GENERATOR (DEB or TGZ), CONSUMER_DIR, CXX, SAMPLE,
-#     REPORT, VERSION
-include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
+# says it is one, else one of their own, of SOURCE_DIR, built with DEBIAN_CXX
+# (g++), as Debian's packages are.
+# -D: BUILD_DIR, DPKG_BUILDFLAGS, SOURCE_DIR, WORK_DIR, GENERATOR (DEB or TGZ), CXX, DEBIAN_CXX, VERSION
+include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 if(GENERATOR STREQUAL "DEB")
@@ -15,6 +15,10 @@ if(GENERATOR STREQUAL "DEB")
   if(NOT dpkg_deb OR NOT dpkg_shlibdeps)
     message("SKIPPED: dpkg-deb or dpkg-shlibdeps is absent, so no .deb can be made and read "
             "(Debian: apt-get install dpkg-dev)")
+    return()
+  endif()
+  if(NOT DPKG_BUILDFLAGS AND NOT DEBIAN_CXX)
+    message("SKIPPED: g++, which Debian builds its packages with, is absent (Debian: apt-get install g++)")
     return()
   endif()
 endif()
@@ -62,18 +66,27 @@ function(expect_entries what listing)
   endif()
 endfunction()
 
-set(d drwxr-xr-x)
-set(f -rw-r--r--)
-set(x -rwxr-xr-x)
-set(runtime "${d} usr/" "${d} usr/bin/" "${x} usr/bin/kestrin" "${d} usr/share/" "${d} usr/share/doc/"
-    "${d} usr/share/doc/kestrin/" "${f} usr/share/doc/kestrin/changelog.gz" "${f} usr/share/doc/kestrin/copyright"
-    "${d} usr/share/man/" "${d} usr/share/man/man1/" "${f} usr/share/man/man1/kestrin.1.gz")
-set(dev "${d} usr/" "${d} usr/include/" "${d} usr/include/kestrin/" "${f} usr/include/kestrin/byteswap.hpp"
-    "${f} usr/include/kestrin/dol.hpp" "${d} usr/share/" "${d} usr/share/doc/" "${d} usr/share/doc/kestrin-dev/"
-    "${f} usr/share/doc/kestrin-dev/changelog.gz" "${f} usr/share/doc/kestrin-dev/copyright"
-    "${d} usr/share/kestrin/" "${d} usr/share/kestrin/cmake/" "${f} usr/share/kestrin/cmake/kestrinConfig.cmake"
-    "${f} usr/share/kestrin/cmake/kestrinConfigVersion.cmake"
-    "${d} usr/share/pkgconfig/" "${f} usr/share/pkgconfig/kestrin.pc")
+# What a package of `components` holds, as entries(): each installed file
+# under usr/, and every directory above it.
+function(package_entries out)
+  installed_files(files ${ARGN})
+  set(found "")
+  foreach(file IN LISTS files)
+    expected_mode(usr/${file} FALSE mode)
+    list(APPEND found "${mode} usr/${file}")
+    cmake_path(GET file PARENT_PATH dir)
+    while(NOT dir STREQUAL "")
+      list(APPEND found "drwxr-xr-x usr/${dir}/")
+      cmake_path(GET dir PARENT_PATH dir)
+    endwhile()
+  endforeach()
+  list(APPEND found "drwxr-xr-x usr/")
+  list(REMOVE_DUPLICATES found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+package_entries(runtime runtime)
+package_entries(dev dev)
+package_entries(both runtime dev)
 
 if(GENERATOR STREQUAL "TGZ")
   # One archive of both components, laid out under usr/ as the packages are.
@@ -83,8 +96,7 @@ if(GENERATOR STREQUAL "TGZ")
   endif()
   file(GLOB archive ${WORK_DIR}/kestrin-*.tar.gz)
   entries(listing tar -tvzf ${archive})
-  list(REMOVE_ITEM dev "${d} usr/" "${d} usr/share/" "${d} usr/share/doc/")
-  expect_entries(${archive} "${listing}" ${runtime} ${dev})
+  expect_entries(${archive} "${listing}" ${both})
   return()
 endif()
 
@@ -97,11 +109,9 @@ if(NOT DPKG_BUILDFLAGS)
   if(rc EQUAL 0 OR NOT out MATCHES "KESTRIN_DPKG_BUILDFLAGS=ON" OR made)
     message(FATAL_ERROR "cpack -G DEB of a build without Debian's flags (${rc}) made '${made}' and said:\n${out}")
   endif()
-  # With the system's compiler, as Debian's packages are built: clang, for
-  # one, fortifies no printf.
   set(debian_build ${WORK_DIR}/build)
-  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${debian_build} -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-      -DKESTRIN_DPKG_BUILDFLAGS=ON)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${debian_build} -DCMAKE_BUILD_TYPE=Release
+      -DCMAKE_CXX_COMPILER=${DEBIAN_CXX} -DKESTRIN_DPKG_BUILDFLAGS=ON)
   run(${CMAKE_COMMAND} --build ${debian_build})
 endif()
 make_packages(${debian_build} ${WORK_DIR} "$ENV{PATH}")

@@ -1,9 +1,14 @@
 # SPDX-License-Identifier: MIT
-# Helpers for the install and package tests: run a command, copy the
-# sources, check modes, and build and run the example consumer against an
-# installed prefix in the three ways a consumer may: find_package at C++17
-# and at C++20, and pkg-config at C++17 (told the prefix, as for a tree
-# unpacked away from where it belongs).
+# Helpers for the script tests: run a command, copy the sources, list and
+# check what an install lays out, and build and run the example consumer
+# against an installed prefix in the three ways a consumer may: find_package
+# at C++17 and at C++20, and pkg-config at C++17 (told the prefix, as for a
+# tree unpacked away from where it belongs).
+# -D: SOURCE_DIR, and what the functions below name.
+cmake_minimum_required(VERSION 3.20)
+set(SAMPLE ${SOURCE_DIR}/examples/sample.dol)
+set(REPORT ${SOURCE_DIR}/tests/golden/sample.txt) # the sample's report, after the banner and file name
+set(CONSUMER_DIR ${SOURCE_DIR}/examples/consumer)
 
 # Runs a command; fails the test, with its output, if it fails.
 function(run)
@@ -26,9 +31,34 @@ function(copy_sources dest with_git)
   file(COPY ${parts} DESTINATION ${dest})
 endfunction()
 
-# Fails unless every file and directory under `root` has the mode that its
-# path asks for: 0755 for directories and for anything under a bin/, 0644 for
-# the rest; but for those given as "MODE PATH" after `root` (as `ls -ld`
+# The files that an install of `components` (runtime, dev) lays out, as
+# listed in installed.txt, relative to the prefix and sorted.
+function(installed_files out)
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/installed.txt lines REGEX "^[a-z]+ ")
+  set(files "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([a-z]+) (.+)$" AND CMAKE_MATCH_1 IN_LIST ARGN)
+      list(APPEND files ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# The mode that a path laid out by an install should have, as `ls -l` shows
+# it: 0755 for directories and for anything under a bin/, 0644 for the rest.
+function(expected_mode path is_dir out)
+  if(is_dir)
+    set(${out} drwxr-xr-x PARENT_SCOPE)
+  elseif(path MATCHES "(^|/)bin/[^/]+$")
+    set(${out} -rwxr-xr-x PARENT_SCOPE)
+  else()
+    set(${out} -rw-r--r-- PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Fails unless every file and directory under `root` has the mode that
+# expected_mode gives; but for those given as "MODE PATH" after `root` (as `ls -ld`
 # shows the mode, the path relative to `root`).
 function(check_modes root)
   file(GLOB_RECURSE paths LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
@@ -36,11 +66,9 @@ function(check_modes root)
     execute_process(COMMAND ls -ld ${root}/${path} OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
     string(SUBSTRING "${line}" 0 10 mode)
     if(IS_DIRECTORY ${root}/${path})
-      set(want drwxr-xr-x)
-    elseif(path MATCHES "(^|/)bin/[^/]+$")
-      set(want -rwxr-xr-x)
+      expected_mode(${path} TRUE want)
     else()
-      set(want -rw-r--r--)
+      expected_mode(${path} FALSE want)
     endif()
     foreach(given IN LISTS ARGN)
       if(given MATCHES "^([^ ]+) (.+)$" AND CMAKE_MATCH_2 STREQUAL path)

@@ -3,9 +3,10 @@
 # the user's own (home and .local 0700, .local/share 0750), under umask 027;
 # then again over it, under umask 022; then into a prefix that does not exist
 # yet. Checks what was laid out and every mode, that kestrin.pc names the
-# prefix as it is, and builds and runs the example consumer against it.
-# -D: BUILD_DIR, WORK_DIR, CONSUMER_DIR, CXX, SAMPLE
-include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
+# prefix as it is, and builds and runs the example consumer against it. Then
+# installs into two prefixes at once, again and again: each gets a kestrin.pc
+# of its own prefix. -D: BUILD_DIR, WORK_DIR, SOURCE_DIR, CXX
+include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 function(install_into prefix umask)
   run(sh -c "umask ${umask} && exec \"$0\" --install \"$1\" --prefix \"$2\"" ${CMAKE_COMMAND} ${BUILD_DIR} ${prefix})
@@ -21,20 +22,12 @@ set(users_own "drwx------ .local" "drwxr-x--- .local/share")
 install_into(${home}/.local 027)
 file(GLOB_RECURSE installed RELATIVE ${home}/.local ${home}/.local/*)
 list(SORT installed)
-set(expected
-    bin/kestrin
-    include/kestrin/byteswap.hpp
-    include/kestrin/dol.hpp
-    share/doc/kestrin-dev/changelog.gz
-    share/doc/kestrin-dev/copyright
-    share/doc/kestrin/changelog.gz
-    share/doc/kestrin/copyright
-    share/kestrin/cmake/kestrinConfig.cmake
-    share/kestrin/cmake/kestrinConfigVersion.cmake
-    share/man/man1/kestrin.1.gz
-    share/pkgconfig/kestrin.pc)
-if(NOT installed STREQUAL expected)
-  message(FATAL_ERROR "installed:\n  ${installed}\nexpected:\n  ${expected}")
+file(STRINGS ${BUILD_DIR}/install_manifest.txt manifest)
+list(TRANSFORM manifest REPLACE "^${home}/.local/" "")
+list(SORT manifest)
+installed_files(expected runtime dev)
+if(NOT installed STREQUAL expected OR NOT manifest STREQUAL expected)
+  message(FATAL_ERROR "installed:\n  ${installed}\nin the manifest:\n  ${manifest}\nexpected:\n  ${expected}")
 endif()
 check_modes(${home} ${users_own})
 install_into(${home}/.local 022)
@@ -51,3 +44,19 @@ if(pkg_config)
   endif()
 endif()
 consume(${home}/.local consumer)
+
+# Installs at once into two prefixes, twenty times over: the commands of one
+# execute_process run together, the first's output to no reader.
+set(quiet_install "exec \"$0\" --install \"$1\" --prefix \"$2\" --component dev > /dev/null")
+foreach(round RANGE 1 20)
+  execute_process(COMMAND sh -c "${quiet_install}" ${CMAKE_COMMAND} ${BUILD_DIR} ${WORK_DIR}/one
+                  COMMAND sh -c "${quiet_install}" ${CMAKE_COMMAND} ${BUILD_DIR} ${WORK_DIR}/two
+                  RESULTS_VARIABLE results ERROR_VARIABLE err)
+  foreach(prefix one two)
+    file(STRINGS ${WORK_DIR}/${prefix}/share/pkgconfig/kestrin.pc line REGEX "^prefix=")
+    if(NOT results STREQUAL "0;0" OR NOT line STREQUAL "prefix=${WORK_DIR}/${prefix}")
+      message(FATAL_ERROR "round ${round} of two installs at once (${results}): ${prefix}'s kestrin.pc says "
+                          "'${line}'\n${err}")
+    endif()
+  endforeach()
+endforeach()

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
-# Two copies of the source tree at paths of different lengths, configured,
-# built and packaged a second apart under different umasks, with no
-# SOURCE_DATE_EPOCH: every package and archive is the same to the byte.
-# -D: SOURCE_DIR, WORK_DIR, CXX
-include(${CMAKE_CURRENT_LIST_DIR}/consume.cmake)
+# Two copies of the source tree, a git clone and the same tree without git,
+# at paths of different lengths, configured, built with DEBIAN_CXX (g++) and
+# packaged a second apart under different umasks, with no SOURCE_DATE_EPOCH:
+# every package and archive is the same to the byte.
+# -D: SOURCE_DIR, WORK_DIR, DEBIAN_CXX
+include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 find_program(dpkg_shlibdeps dpkg-shlibdeps)
@@ -11,15 +12,20 @@ if(NOT dpkg_shlibdeps)
   message("SKIPPED: dpkg-shlibdeps is absent, so no .deb can be made (Debian: apt-get install dpkg-dev)")
   return()
 endif()
+if(NOT DEBIAN_CXX)
+  message("SKIPPED: g++, which Debian builds its packages with, is absent (Debian: apt-get install g++)")
+  return()
+endif()
 set(trees ${WORK_DIR}/a ${WORK_DIR}/second/copy/b)
 set(umasks 022 027)
-foreach(tree umask IN ZIP_LISTS trees umasks)
-  copy_sources(${tree} TRUE) # with .git: the last commit's time is the timestamp
+set(with_git TRUE FALSE)
+foreach(tree umask git IN ZIP_LISTS trees umasks with_git)
+  copy_sources(${tree} ${git})
   run(${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH /bin/sh -c
-      "umask ${umask} && \"$0\" -S \"$1\" -B \"$1/build\" -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
+      "umask ${umask} && \"$0\" -S \"$1\" -B \"$1/build\" -DCMAKE_BUILD_TYPE=Release \
 -DCMAKE_CXX_COMPILER=\"$2\" -DKESTRIN_DPKG_BUILDFLAGS=ON && \"$0\" --build \"$1/build\" && cd \"$1/build\" && \"$3\" -G DEB -B \"$1/packages\" \
 && exec \"$3\" -G TGZ -B \"$1/packages\""
-      ${CMAKE_COMMAND} ${tree} ${CXX} ${CMAKE_CPACK_COMMAND})
+      ${CMAKE_COMMAND} ${tree} ${DEBIAN_CXX} ${CMAKE_CPACK_COMMAND})
   file(GLOB packages RELATIVE ${tree}/packages ${tree}/packages/*.deb ${tree}/packages/*.tar.gz)
   list(APPEND names_${umask} ${packages})
   execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)

@@ -1,0 +1,86 @@
+# SPDX-License-Identifier: MIT
+# The Debian packages kestrin (the runtime component) and kestrin-dev (dev),
+# or one archive of both (cpack -G TGZ), and, with KESTRIN_DPKG_BUILDFLAGS,
+# the build they are made from: Debian's own flags for the tool.
+# Given the target kestrin, KESTRIN_MAINTAINER and KESTRIN_SOURCE_DATE_EPOCH;
+# include it after every install rule.
+
+# Debian's flags (fortify, stack protector, relro, bindnow, PIE) for
+# everything, as Debian builds, and no .comment section in the tool. Debian
+# builds with g++: clang++ fortifies no printf in C++, whatever the flags.
+if(KESTRIN_DPKG_BUILDFLAGS)
+  find_program(KESTRIN_DPKG_BUILDFLAGS_PROGRAM dpkg-buildflags)
+  if(NOT KESTRIN_DPKG_BUILDFLAGS_PROGRAM)
+    message(FATAL_ERROR "KESTRIN_DPKG_BUILDFLAGS needs dpkg-buildflags: install dpkg-dev (apt-get install dpkg-dev)")
+  elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "Debian's packages are built with g++, not ${CMAKE_CXX_COMPILER_ID}, which fortifies no "
+                        "printf in C++: configure with -DCMAKE_CXX_COMPILER=g++ (apt-get install g++)")
+  endif()
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                            ${KESTRIN_DPKG_BUILDFLAGS_PROGRAM} --get ${kind}
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE ${kind} OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  string(APPEND CMAKE_CXX_FLAGS " ${CPPFLAGS} ${CXXFLAGS}")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " ${LDFLAGS}")
+  add_custom_command(TARGET kestrin POST_BUILD COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                                                       $<TARGET_FILE:kestrin>)
+endif()
+
+# Read by cpack before each generator: every file it packs carries the
+# build's timestamp, and a .deb is made only of a build like Debian's own.
+set(debian_build FALSE)
+if(KESTRIN_DPKG_BUILDFLAGS AND NOT KESTRIN_STATIC)
+  set(debian_build TRUE)
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cpack-options.cmake @ONLY CONTENT [[
+cmake_policy(VERSION 3.20)
+set(ENV{SOURCE_DATE_EPOCH} @KESTRIN_SOURCE_DATE_EPOCH@)
+if(CPACK_GENERATOR STREQUAL "DEB")
+  if(NOT @debian_build@)
+    message(FATAL_ERROR "The Debian packages are made from a build like Debian's own, linked dynamically with "
+                        "the flags that dpkg-buildflags gives: configure with -DKESTRIN_DPKG_BUILDFLAGS=ON and "
+                        "KESTRIN_STATIC=OFF, as the deb preset does")
+  endif()
+  # Without dpkg-shlibdeps, cpack would quietly make a package with no Depends.
+  find_program(dpkg_shlibdeps dpkg-shlibdeps)
+  if(NOT dpkg_shlibdeps)
+    message(FATAL_ERROR "dpkg-shlibdeps is missing, so the kestrin package's Depends cannot be found: "
+                        "install dpkg-dev (apt-get install dpkg-dev)")
+  endif()
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "") # each package's synopsis is its own
+endif()
+]])
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack_post_build.cmake)
+
+set(CPACK_PACKAGE_CONTACT "${KESTRIN_MAINTAINER}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SET_DESTDIR ON) # a staging folder, as into /usr: kestrin.pc names /usr
+
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kestrin)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+    "print the header of a GameCube or Wii DOL executable
+Kestrin prints, as plain text, the 256-byte header of a DOL file, the
+executable format of the GameCube and Wii consoles: every text and data
+section slot with its file offset, load address and size, the BSS area, the
+entry point and the closing words. It reads nothing past the header and
+prints the same report on any host.")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME kestrin-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE all)
+# CPack has no field for Multi-Arch; it follows Section on a line of its own.
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel\nMulti-Arch: foreign")
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+    "DOL executable header record and byte-order helpers for C++
+The C++17 headers of Kestrin: the 256-byte header record of a DOL file, the
+executable format of the GameCube and Wii consoles, laid out as in the file,
+and the helpers that turn its big-endian words into host values. They come
+with a CMake package (kestrin::dol) and a pkg-config file (kestrin).")
+include(CPack)
