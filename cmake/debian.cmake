@@ -78,9 +78,9 @@ set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE all)
 # CPack has no field for Multi-Arch; it follows Section on a line of its own.
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel\nMulti-Arch: foreign")
 set(CPACK_DEBIAN_DEV_DESCRIPTION
-    "DOL executable header record and byte-order helpers for C++
-The C++17 headers of Kestrin: the 256-byte header record of a DOL file, the
-executable format of the GameCube and Wii consoles, laid out as in the file,
-and the helpers that turn its big-endian words into host values. They come
-with a CMake package (kestrin::dol) and a pkg-config file (kestrin).")
+    "DOL executable header record and byte-order helpers for C and C++
+The C99 and C++17 headers of Kestrin: the 256-byte header record of a DOL
+file, the executable format of the GameCube and Wii consoles, laid out as in
+the file, and the helpers that turn its big-endian words into host values.
+They come with a CMake package (kestrin::dol) and a pkg-config file.")
 include(CPack)

@@ -38,7 +38,7 @@ install(FILES ${KESTRIN_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 CO
 install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev COMPONENT dev)
 
-install(FILES src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin COMPONENT dev)
+install(FILES src/dol.h src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin COMPONENT dev)
 install(TARGETS kestrin_dol EXPORT kestrin_targets)
 # kestrin::dol needs nothing else, so its export is the whole package.
 install(EXPORT kestrin_targets NAMESPACE kestrin:: FILE kestrinConfig.cmake DESTINATION ${cmake_dir} COMPONENT dev)
@@ -55,7 +55,7 @@ install(CODE "
 includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}
 
 Name: kestrin
-Description: The DOL header record and byte-order helpers, for C++17 and later
+Description: The DOL header record and byte-order helpers, for C99 and C++17 and later
 Version: ${PROJECT_VERSION}
 Cflags: -I\${includedir}
 ]])

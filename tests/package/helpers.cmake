@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Helpers for the script tests: run a command, copy the sources, list and
-# check what an install lays out, and build and run the example consumer
-# against an installed prefix in the three ways a consumer may: find_package
-# at C++17 and at C++20, and pkg-config at C++17 (told the prefix, as for a
-# tree unpacked away from where it belongs).
+# check what an install lays out, and build and run the example consumers
+# against an installed prefix in the ways a consumer may: the C++ one with
+# find_package at C++17 and at C++20 and with pkg-config at C++17 (told the
+# prefix, as for a tree unpacked away from where it belongs); the C one with
+# gcc and clang, each at C99 and at C11 with strict warnings, through
+# find_package and through pkg-config.
 # -D: SOURCE_DIR, and what the functions below name.
 cmake_minimum_required(VERSION 3.20)
 set(SAMPLE ${SOURCE_DIR}/examples/sample.dol)
 set(REPORT ${SOURCE_DIR}/tests/golden/sample.txt) # the sample's report, after the banner and file name
 set(CONSUMER_DIR ${SOURCE_DIR}/examples/consumer)
+set(C_CONSUMER_DIR ${SOURCE_DIR}/examples/c_consumer)
+set(STRICT_C -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror)
 
 # Runs a command; fails the test, with its output, if it fails.
 function(run)
@@ -101,6 +105,20 @@ function(consume prefix name)
     list(APPEND programs ${dir}/cmake${standard}/consumer)
   endforeach()
 
+  find_program(gcc gcc)
+  find_program(clang NAMES clang clang-14)
+  foreach(cc IN ITEMS ${gcc} ${clang})
+    get_filename_component(cc_name ${cc} NAME)
+    foreach(standard 99 11)
+      set(build ${dir}/c-${cc_name}-${standard})
+      string(REPLACE ";" " " flags "${STRICT_C}")
+      run(${CMAKE_COMMAND} -S ${C_CONSUMER_DIR} -B ${build} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${cc}
+          -DCMAKE_C_STANDARD=${standard} -DCMAKE_C_EXTENSIONS=OFF -DCMAKE_C_FLAGS=${flags})
+      run(${CMAKE_COMMAND} --build ${build})
+      list(APPEND programs ${build}/consumer)
+    endforeach()
+  endforeach()
+
   find_program(pkg_config pkg-config)
   if(pkg_config)
     run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/share/pkgconfig ${pkg_config}
@@ -110,8 +128,13 @@ function(consume prefix name)
     run(${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${cflags} ${CONSUMER_DIR}/consumer.cpp
         -o ${dir}/pkgconfig_consumer)
     list(APPEND programs ${dir}/pkgconfig_consumer)
+    foreach(cc IN ITEMS ${gcc} ${clang})
+      get_filename_component(cc_name ${cc} NAME)
+      run(${cc} -std=c11 ${STRICT_C} ${cflags} ${C_CONSUMER_DIR}/consumer.c -o ${dir}/pkgconfig_c_${cc_name})
+      list(APPEND programs ${dir}/pkgconfig_c_${cc_name})
+    endforeach()
   else()
-    message(WARNING "pkg-config is absent: the consumer is not built through kestrin.pc")
+    message(WARNING "pkg-config is absent: the consumers are not built through kestrin.pc")
   endif()
 
   foreach(program IN LISTS programs)
