@@ -1,13 +1,10 @@
 # SPDX-License-Identifier: MIT
-# The Debian packages kestrin (the runtime component) and kestrin-dev (dev),
-# or one archive of both (cpack -G TGZ), and, with KESTRIN_DPKG_BUILDFLAGS,
-# the build they are made from: Debian's own flags for the tool.
-# Given the target kestrin, KESTRIN_MAINTAINER and KESTRIN_SOURCE_DATE_EPOCH;
-# include it after every install rule.
-
-# Debian's flags (fortify, stack protector, relro, bindnow, PIE) for
-# everything, as Debian builds, and no .comment section in the tool. Debian
-# builds with g++: clang++ fortifies no printf in C++, whatever the flags.
+# The Debian packages kestrin (component runtime) and kestrin-dev (dev), or
+# one archive of both (cpack -G TGZ); with KESTRIN_DPKG_BUILDFLAGS, the build
+# they come from: Debian's flags (fortify, stack protector, relro, bindnow,
+# PIE), with g++ as Debian builds (clang++ fortifies no printf in C++), and
+# no .comment section. Given the target kestrin, KESTRIN_MAINTAINER and
+# KESTRIN_SOURCE_DATE_EPOCH; included after every install rule.
 if(KESTRIN_DPKG_BUILDFLAGS)
   find_program(KESTRIN_DPKG_BUILDFLAGS_PROGRAM dpkg-buildflags)
   if(NOT KESTRIN_DPKG_BUILDFLAGS_PROGRAM)
@@ -30,15 +27,11 @@ endif()
 
 # Read by cpack before each generator: every file it packs carries the
 # build's timestamp, and a .deb is made only of a build like Debian's own.
-set(debian_build FALSE)
-if(KESTRIN_DPKG_BUILDFLAGS AND NOT KESTRIN_STATIC)
-  set(debian_build TRUE)
-endif()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cpack-options.cmake @ONLY CONTENT [[
 cmake_policy(VERSION 3.20)
 set(ENV{SOURCE_DATE_EPOCH} @KESTRIN_SOURCE_DATE_EPOCH@)
 if(CPACK_GENERATOR STREQUAL "DEB")
-  if(NOT @debian_build@)
+  if(NOT @KESTRIN_DPKG_BUILDFLAGS@ OR @KESTRIN_STATIC@)
     message(FATAL_ERROR "The Debian packages are made from a build like Debian's own, linked dynamically with "
                         "the flags that dpkg-buildflags gives: configure with -DKESTRIN_DPKG_BUILDFLAGS=ON and "
                         "KESTRIN_STATIC=OFF, as the deb preset does")
@@ -58,7 +51,6 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack_post_build.cmake)
 set(CPACK_PACKAGE_CONTACT "${KESTRIN_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR ON) # a staging folder, as into /usr: kestrin.pc names /usr
-
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,20 +1,18 @@
 # SPDX-License-Identifier: MIT
 # The installed documents, made at configure time in the build folder: the
-# manual page (KESTRIN_MAN_PAGE, and KESTRIN_MAN_PAGE_GZ) and the packages'
-# copyright and changelog in Debian's formats (KESTRIN_DOCS). Given
+# manual page KESTRIN_MAN_PAGE, gzipped beside it, and the packages'
+# copyright and changelog in Debian's formats, KESTRIN_DOCS. Given
 # KESTRIN_MAINTAINER.
 include(${CMAKE_CURRENT_LIST_DIR}/timestamp.cmake)
 
-# FILE.gz, as gzip -9n makes it: libarchive stamps SOURCE_DATE_EPOCH, else now.
+# FILE.gz, as gzip -9n makes it: libarchive stamps SOURCE_DATE_EPOCH.
 function(kestrin_gzip file)
-  set(outside "$ENV{SOURCE_DATE_EPOCH}")
-  kestrin_set_epoch(0)
+  set(ENV{SOURCE_DATE_EPOCH} 0)
   file(ARCHIVE_CREATE OUTPUT ${file}.gz PATHS ${file} FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
-  kestrin_set_epoch("${outside}")
+  set(ENV{SOURCE_DATE_EPOCH} ${KESTRIN_SOURCE_DATE_EPOCH})
 endfunction()
 
 set(KESTRIN_MAN_PAGE ${PROJECT_BINARY_DIR}/kestrin.1)
-set(KESTRIN_MAN_PAGE_GZ ${KESTRIN_MAN_PAGE}.gz)
 configure_file(${PROJECT_SOURCE_DIR}/man/kestrin.1.in ${KESTRIN_MAN_PAGE} @ONLY)
 kestrin_gzip(${KESTRIN_MAN_PAGE})
 

@@ -2,7 +2,7 @@
 # What `cmake --install` lays out, in two components: runtime (the tool, its
 # manual page, copyright and changelog) and dev (the headers, the CMake
 # package kestrin::dol, kestrin.pc, their copyright and changelog).
-# Given the targets kestrin and kestrin_dol, KESTRIN_MAN_PAGE_GZ and KESTRIN_DOCS.
+# Given the targets kestrin and kestrin_dol, KESTRIN_MAN_PAGE and KESTRIN_DOCS.
 set(cmake_dir ${CMAKE_INSTALL_DATADIR}/kestrin/cmake)
 set(pc_dir ${CMAKE_INSTALL_DATADIR}/pkgconfig) # the headers suit every architecture
 set(runtime_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
@@ -24,17 +24,17 @@ foreach(component IN ITEMS runtime dev)
         list(PREPEND own ${dir})
         cmake_path(GET dir PARENT_PATH dir)
       endwhile()
-      foreach(dir IN LISTS own)
-        file(MAKE_DIRECTORY ${dir})
-        file(CHMOD ${dir} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
-                                      WORLD_EXECUTE)
-      endforeach()
+      if(own)
+        file(MAKE_DIRECTORY ${own})
+        file(CHMOD ${own} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                      WORLD_READ WORLD_EXECUTE)
+      endif()
     endforeach()
   ]] COMPONENT ${component})
 endforeach()
 
 install(TARGETS kestrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(FILES ${KESTRIN_MAN_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+install(FILES ${KESTRIN_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev COMPONENT dev)
 

@@ -2,18 +2,10 @@
 # The build's one timestamp, by Debian's rule: SOURCE_DATE_EPOCH where it is
 # set, else midnight UTC of the latest release in CHANGELOG.md (its first
 # "## [VERSION] - YYYY-MM-DD"). Gives KESTRIN_RELEASE_DATE,
-# KESTRIN_SOURCE_DATE_EPOCH, kestrin_midnight_utc() and kestrin_set_epoch().
+# KESTRIN_SOURCE_DATE_EPOCH and kestrin_midnight_utc(), and exports the
+# timestamp as SOURCE_DATE_EPOCH to the rest of configure and what it runs:
+# string(TIMESTAMP) and file(ARCHIVE_CREATE) take no other time.
 include_guard(GLOBAL)
-
-# Sets SOURCE_DATE_EPOCH, the one time that string(TIMESTAMP) and
-# file(ARCHIVE_CREATE) take, to `value`; to nothing if it is "".
-function(kestrin_set_epoch value)
-  if(value STREQUAL "")
-    unset(ENV{SOURCE_DATE_EPOCH})
-  else()
-    set(ENV{SOURCE_DATE_EPOCH} ${value})
-  endif()
-endfunction()
 
 # Midnight UTC of a YYYY-MM-DD date, in string(TIMESTAMP)'s `format` ("%s":
 # seconds since 1970). The day is counted from 1 March of year 0, so that a
@@ -30,10 +22,9 @@ function(kestrin_midnight_utc date format out)
   endif()
   math(EXPR seconds "86400 * (${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400
                      + (153 * (${month} - 3) + 2) / 5 + ${CMAKE_MATCH_3} - 719469)")
-  set(outside "$ENV{SOURCE_DATE_EPOCH}")
-  kestrin_set_epoch(${seconds})
+  set(ENV{SOURCE_DATE_EPOCH} ${seconds})
   string(TIMESTAMP text "${format}" UTC)
-  kestrin_set_epoch("${outside}")
+  set(ENV{SOURCE_DATE_EPOCH} ${KESTRIN_SOURCE_DATE_EPOCH})
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -46,4 +37,5 @@ set(KESTRIN_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 if(KESTRIN_SOURCE_DATE_EPOCH STREQUAL "")
   kestrin_midnight_utc(${KESTRIN_RELEASE_DATE} "%s" KESTRIN_SOURCE_DATE_EPOCH)
 endif()
+set(ENV{SOURCE_DATE_EPOCH} ${KESTRIN_SOURCE_DATE_EPOCH})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
