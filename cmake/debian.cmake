@@ -55,24 +55,18 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kestrin)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-    "print the header of a GameCube or Wii DOL executable
-Kestrin prints, as plain text, the 256-byte header of a DOL file, the
-executable format of the GameCube and Wii consoles: every text and data
-section slot with its file offset, load address and size, the BSS area, the
-entry point and the closing words. It reads nothing past the header and
-prints the same report on any host.")
-set(CPACK_DEBIAN_DEV_PACKAGE_NAME kestrin-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE all)
 # CPack has no field for Multi-Arch; it follows Section on a line of its own.
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel\nMulti-Arch: foreign")
-set(CPACK_DEBIAN_DEV_DESCRIPTION
-    "DOL executable header record and byte-order helpers for C and C++
-The C99 and C++17 headers of Kestrin: the 256-byte header record of a DOL
-file, the executable format of the GameCube and Wii consoles, laid out as in
-the file, and the helpers that turn its big-endian words into host values.
-They come with a CMake package (kestrin::dol) and a pkg-config file.")
+# Each description: its synopsis, then the long description.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kestrin)
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME kestrin-dev)
+foreach(component IN ITEMS RUNTIME DEV)
+  set(name ${CPACK_DEBIAN_${component}_PACKAGE_NAME})
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/${name}.description CPACK_DEBIAN_${component}_DESCRIPTION)
+  string(STRIP "${CPACK_DEBIAN_${component}_DESCRIPTION}" CPACK_DEBIAN_${component}_DESCRIPTION)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${name}.description)
+endforeach()
 include(CPack)

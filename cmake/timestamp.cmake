@@ -8,20 +8,16 @@
 include_guard(GLOBAL)
 
 # Midnight UTC of a YYYY-MM-DD date, in string(TIMESTAMP)'s `format` ("%s":
-# seconds since 1970). The day is counted from 1 March of year 0, so that a
-# leap day ends the year (days_from_civil).
+# seconds since 1970), by the Julian day number, whose years begin in March.
 function(kestrin_midnight_utc date format out)
   if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
     message(FATAL_ERROR "'${date}' is no date of the form YYYY-MM-DD")
   endif()
-  set(year ${CMAKE_MATCH_1})
-  set(month ${CMAKE_MATCH_2})
-  if(month LESS_EQUAL 2)
-    math(EXPR year "${year} - 1")
-    math(EXPR month "${month} + 12")
-  endif()
-  math(EXPR seconds "86400 * (${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400
-                     + (153 * (${month} - 3) + 2) / 5 + ${CMAKE_MATCH_3} - 719469)")
+  math(EXPR march "(14 - ${CMAKE_MATCH_2}) / 12") # 1 in January and February
+  math(EXPR y "${CMAKE_MATCH_1} + 4800 - ${march}")
+  math(EXPR m "${CMAKE_MATCH_2} + 12 * ${march} - 3")
+  math(EXPR seconds "86400 * (${CMAKE_MATCH_3} + (153 * ${m} + 2) / 5 + 365 * ${y} + ${y} / 4 - ${y} / 100
+                              + ${y} / 400 - 32045 - 2440588)") # the Julian day of 1970-01-01
   set(ENV{SOURCE_DATE_EPOCH} ${seconds})
   string(TIMESTAMP text "${format}" UTC)
   set(ENV{SOURCE_DATE_EPOCH} ${KESTRIN_SOURCE_DATE_EPOCH})
