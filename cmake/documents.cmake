@@ -1,12 +1,11 @@
 # SPDX-License-Identifier: MIT
 # The installed documents, made at configure time in the build folder: the
-# manual page KESTRIN_MAN_PAGE, gzipped beside it, and the packages'
-# copyright and changelog in Debian's formats, KESTRIN_DOCS. Given
-# KESTRIN_MAINTAINER.
+# manual page KESTRIN_MAN_PAGE and, in Debian's formats, the packages'
+# copyright and changelog, KESTRIN_DOCS; gzipped, as gzip -9n would, but the
+# copyright. Given KESTRIN_MAINTAINER.
 include(${CMAKE_CURRENT_LIST_DIR}/timestamp.cmake)
 
-# FILE.gz, as gzip -9n makes it: libarchive stamps SOURCE_DATE_EPOCH.
-function(kestrin_gzip file)
+function(kestrin_gzip file) # libarchive stamps the gzip header with SOURCE_DATE_EPOCH
   set(ENV{SOURCE_DATE_EPOCH} 0)
   file(ARCHIVE_CREATE OUTPUT ${file}.gz PATHS ${file} FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
   set(ENV{SOURCE_DATE_EPOCH} ${KESTRIN_SOURCE_DATE_EPOCH})
