@@ -2,7 +2,9 @@
 # Configure, build and install need only CMake, a build program and the
 # compiler: with a PATH that holds cmake, ninja, CXX and binutils alone (no
 # shell, touch, date, gzip or git), the sources configure, build and install
-# every file, the manual page and changelog gzipped. -D: SOURCE_DIR, WORK_DIR, CXX
+# every file, the manual page and changelog gzipped. The install's manifest
+# names every file it laid out, so that removing what it lists, as the
+# README says, leaves no file behind. -D: SOURCE_DIR, WORK_DIR, CXX
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 find_program(ninja NAMES ninja ninja-build)
@@ -28,9 +30,13 @@ endforeach()
 
 file(GLOB_RECURSE installed RELATIVE ${WORK_DIR}/prefix ${WORK_DIR}/prefix/*)
 list(SORT installed)
+file(STRINGS ${WORK_DIR}/build/install_manifest.txt manifest)
+list(TRANSFORM manifest REPLACE "^${WORK_DIR}/prefix/" "")
+list(SORT manifest)
 installed_files(expected runtime dev)
-if(NOT installed STREQUAL expected)
-  message(FATAL_ERROR "with a bare PATH, installed:\n  ${installed}\nexpected:\n  ${expected}")
+if(NOT installed STREQUAL expected OR NOT manifest STREQUAL expected)
+  message(FATAL_ERROR "with a bare PATH, installed:\n  ${installed}\nin the manifest:\n  ${manifest}\n"
+                      "expected:\n  ${expected}")
 endif()
 foreach(gz share/man/man1/kestrin.1.gz share/doc/kestrin/changelog.gz)
   get_filename_component(name ${gz} NAME_WLE)
@@ -40,3 +46,9 @@ foreach(gz share/man/man1/kestrin.1.gz share/doc/kestrin/changelog.gz)
     message(FATAL_ERROR "${gz} holds:\n${text}\nnot the ${name} that configure made:\n${made}")
   endif()
 endforeach()
+
+run(sh -c "xargs rm -f < install_manifest.txt" WORKING_DIRECTORY ${WORK_DIR}/build)
+file(GLOB_RECURSE left ${WORK_DIR}/prefix/*)
+if(NOT left STREQUAL "")
+  message(FATAL_ERROR "removing what install_manifest.txt lists left: ${left}")
+endif()
