@@ -19,10 +19,12 @@ file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
   message(FATAL_ERROR "LICENSE has no line 'Copyright (c) ...' followed by the terms")
 endif()
-set(holder ${CMAKE_MATCH_1})
 string(REPLACE "\n\n" "\n.\n" terms "${CMAKE_MATCH_2}") # Debian's copyright format 1.0
 string(REPLACE "\n" "\n " terms " ${terms}")
-configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+file(WRITE ${PROJECT_BINARY_DIR}/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\nUpstream-Name: kestrin\n"
+     "Upstream-Contact: ${KESTRIN_MAINTAINER}\n\nFiles: *\nCopyright: ${CMAKE_MATCH_1}\nLicense: Expat\n"
+     "Comment: Expat is Debian's name for the MIT licence.\n\nLicense: Expat\n${terms}\n")
 
 # Each release in CHANGELOG.md ("## [VERSION] - YYYY-MM-DD", then "- " items
 # that go on after two blanks) is an entry dated that day at midnight UTC.
