@@ -1,8 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack once it has made the packages. cpack gives each member of a
-# .deb's outer ar archive the mode that the builder's umask left on its file;
-# binutils' ar, in its deterministic mode, writes the three again, in order,
-# as 0644 files of 0/0 stamped 0.
+# Run by cpack after the packages: cpack gives a .deb's ar members the modes
+# of the umask; ar's deterministic mode writes them again, 0644, 0/0, time 0.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.deb$")
     set(dir ${CPACK_TOPLEVEL_DIRECTORY}/ar-members)

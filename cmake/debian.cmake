@@ -1,10 +1,8 @@
 # SPDX-License-Identifier: MIT
-# The Debian packages kestrin (component runtime) and kestrin-dev (dev), or
-# one archive of both (cpack -G TGZ); with KESTRIN_DPKG_BUILDFLAGS, the build
-# they come from: Debian's flags (fortify, stack protector, relro, bindnow,
-# PIE), with g++ as Debian builds (clang++ fortifies no printf in C++), and
-# no .comment section. Given the target kestrin, KESTRIN_MAINTAINER and
-# KESTRIN_SOURCE_DATE_EPOCH; included after every install rule.
+# The packages kestrin (component runtime) and kestrin-dev (dev), or one TGZ
+# of both; with KESTRIN_DPKG_BUILDFLAGS, a build like Debian's: g++ (clang++
+# fortifies no printf in C++), dpkg-buildflags' flags, no .comment section.
+# Given the target kestrin, KESTRIN_MAINTAINER and KESTRIN_SOURCE_DATE_EPOCH.
 if(KESTRIN_DPKG_BUILDFLAGS)
   find_program(KESTRIN_DPKG_BUILDFLAGS_PROGRAM dpkg-buildflags)
   if(NOT KESTRIN_DPKG_BUILDFLAGS_PROGRAM)
@@ -25,8 +23,7 @@ if(KESTRIN_DPKG_BUILDFLAGS)
                                                        $<TARGET_FILE:kestrin>)
 endif()
 
-# Read by cpack before each generator: every file it packs carries the
-# build's timestamp, and a .deb is made only of a build like Debian's own.
+# Read by cpack before each generator.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cpack-options.cmake @ONLY CONTENT [[
 cmake_policy(VERSION 3.20)
 set(ENV{SOURCE_DATE_EPOCH} @KESTRIN_SOURCE_DATE_EPOCH@)
@@ -47,7 +44,6 @@ endif()
 ]])
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack_post_build.cmake)
-
 set(CPACK_PACKAGE_CONTACT "${KESTRIN_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR ON) # a staging folder, as into /usr: kestrin.pc names /usr
@@ -58,15 +54,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE all)
-# CPack has no field for Multi-Arch; it follows Section on a line of its own.
-set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel\nMulti-Arch: foreign")
-# Each description: its synopsis, then the long description.
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION "libdevel\nMulti-Arch: foreign") # CPack has no Multi-Arch field
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kestrin)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME kestrin-dev)
-foreach(component IN ITEMS RUNTIME DEV)
-  set(name ${CPACK_DEBIAN_${component}_PACKAGE_NAME})
-  file(READ ${PROJECT_SOURCE_DIR}/packaging/${name}.description CPACK_DEBIAN_${component}_DESCRIPTION)
-  string(STRIP "${CPACK_DEBIAN_${component}_DESCRIPTION}" CPACK_DEBIAN_${component}_DESCRIPTION)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${name}.description)
-endforeach()
+file(READ ${PROJECT_SOURCE_DIR}/packaging/kestrin.description CPACK_DEBIAN_RUNTIME_DESCRIPTION)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/kestrin-dev.description CPACK_DEBIAN_DEV_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/kestrin.description
+                                                               ${PROJECT_SOURCE_DIR}/packaging/kestrin-dev.description)
 include(CPack)

@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The installed documents, made at configure time in the build folder: the
-# manual page KESTRIN_MAN_PAGE and, in Debian's formats, the packages'
-# copyright and changelog, KESTRIN_DOCS; gzipped, as gzip -9n would, but the
-# copyright. Given KESTRIN_MAINTAINER.
+# The installed documents, made at configure time: the manual page
+# KESTRIN_MAN_PAGE and Debian's copyright and changelog, KESTRIN_DOCS;
+# gzipped as gzip -9n would, but the copyright. Given KESTRIN_MAINTAINER.
 include(${CMAKE_CURRENT_LIST_DIR}/timestamp.cmake)
 
 function(kestrin_gzip file) # libarchive stamps the gzip header with SOURCE_DATE_EPOCH
@@ -26,9 +25,8 @@ file(WRITE ${PROJECT_BINARY_DIR}/copyright
      "Upstream-Contact: ${KESTRIN_MAINTAINER}\n\nFiles: *\nCopyright: ${CMAKE_MATCH_1}\nLicense: Expat\n"
      "Comment: Expat is Debian's name for the MIT licence.\n\nLicense: Expat\n${terms}\n")
 
-# Each release in CHANGELOG.md ("## [VERSION] - YYYY-MM-DD", then "- " items
-# that go on after two blanks) is an entry dated that day at midnight UTC.
-# Other headings, [Unreleased] among them, make none.
+# Each release in CHANGELOG.md, "## [VERSION] - YYYY-MM-DD" and its "- "
+# items, is an entry of that day; other headings, [Unreleased] too, are not.
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md lines)
 set(changelog "")
 set(trailer "") # the closing line of the release being read, if any

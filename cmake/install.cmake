@@ -1,16 +1,13 @@
 # SPDX-License-Identifier: MIT
-# The install rules, in two components: runtime (the tool, its manual page,
-# copyright and changelog) and dev (the headers, the CMake package
-# kestrin::dol, kestrin.pc, their copyright and changelog). Given the targets
-# kestrin and kestrin_dol, KESTRIN_MAN_PAGE and KESTRIN_DOCS.
+# The install rules, components runtime and dev. Given the targets kestrin
+# and kestrin_dol, KESTRIN_MAN_PAGE and KESTRIN_DOCS.
 set(cmake_dir ${CMAKE_INSTALL_DATADIR}/kestrin/cmake)
 set(pc_dir ${CMAKE_INSTALL_DATADIR}/pkgconfig) # the headers suit every architecture
 set(runtime_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
 set(dev_dirs ${CMAKE_INSTALL_INCLUDEDIR}/kestrin ${cmake_dir} ${pc_dir} ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev)
 
-# mkdir obeys the umask, so each directory that a component needs and lacks
-# is made first, 0755, as are all under DESTDIR, a staging folder. One that
-# was there before keeps its mode.
+# mkdir obeys the umask: each directory that a component lacks is made 0755
+# first, as is each under DESTDIR, a staging folder; others keep their mode.
 foreach(component IN ITEMS runtime dev)
   install(CODE "set(kestrin_dirs \"${${component}_dirs}\")" COMPONENT ${component})
   install(CODE [[
@@ -37,15 +34,13 @@ install(FILES ${KESTRIN_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 CO
 install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev COMPONENT dev)
 install(FILES src/dol.h src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin COMPONENT dev)
-# kestrin::dol needs nothing else, so its export is the whole package.
-install(TARGETS kestrin_dol EXPORT kestrin_targets)
+install(TARGETS kestrin_dol EXPORT kestrin_targets) # the whole CMake package
 install(EXPORT kestrin_targets NAMESPACE kestrin:: FILE kestrinConfig.cmake DESTINATION ${cmake_dir} COMPONENT dev)
 include(CMakePackageConfigHelpers)
 write_basic_package_version_file(kestrinConfigVersion.cmake COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/kestrinConfigVersion.cmake DESTINATION ${cmake_dir} COMPONENT dev)
 
-# kestrin.pc names the prefix, known only when the install runs: each install
-# writes its own straight into place.
+# kestrin.pc names the prefix, so each install writes its own into place.
 install(CODE "
   set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${pc_dir}/kestrin.pc\")
   message(STATUS \"Installing: \${pc}\")

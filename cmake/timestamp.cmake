@@ -1,14 +1,12 @@
 # SPDX-License-Identifier: MIT
-# The build's one timestamp, by Debian's rule: SOURCE_DATE_EPOCH where it is
-# set, else midnight UTC of the latest release in CHANGELOG.md (its first
-# "## [VERSION] - YYYY-MM-DD"). Gives KESTRIN_RELEASE_DATE,
+# The one timestamp, Debian's: SOURCE_DATE_EPOCH, else midnight UTC of the
+# latest release in CHANGELOG.md. Gives KESTRIN_RELEASE_DATE,
 # KESTRIN_SOURCE_DATE_EPOCH and kestrin_midnight_utc(), and exports the
-# timestamp as SOURCE_DATE_EPOCH to the rest of configure and what it runs:
-# string(TIMESTAMP) and file(ARCHIVE_CREATE) take no other time.
+# timestamp to the rest of configure, as string(TIMESTAMP) wants it.
 include_guard(GLOBAL)
 
-# Midnight UTC of a YYYY-MM-DD date, in string(TIMESTAMP)'s `format` ("%s":
-# seconds since 1970), by the Julian day number, whose years begin in March.
+# Midnight UTC of a YYYY-MM-DD date in string(TIMESTAMP)'s `format`, by the
+# Julian day number, whose years begin in March.
 function(kestrin_midnight_utc date format out)
   if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
     message(FATAL_ERROR "'${date}' is no date of the form YYYY-MM-DD")
