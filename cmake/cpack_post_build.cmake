@@ -4,10 +4,8 @@
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.deb$")
     set(dir ${CPACK_TOPLEVEL_DIRECTORY}/ar-members)
-    file(REMOVE_RECURSE ${dir})
     file(MAKE_DIRECTORY ${dir})
     execute_process(COMMAND ar x ${package} WORKING_DIRECTORY ${dir} COMMAND_ERROR_IS_FATAL ANY)
-    file(REMOVE ${package})
     execute_process(COMMAND ar rcD ${package} debian-binary control.tar.gz data.tar.gz WORKING_DIRECTORY ${dir}
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()
