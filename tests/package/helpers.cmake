@@ -9,7 +9,6 @@
 # -D: SOURCE_DIR, and what the functions below name.
 cmake_minimum_required(VERSION 3.20)
 set(SAMPLE ${SOURCE_DIR}/examples/sample.dol)
-set(REPORT ${SOURCE_DIR}/tests/golden/sample.txt) # the sample's report, after the banner and file name
 set(CONSUMER_DIR ${SOURCE_DIR}/examples/consumer)
 set(C_CONSUMER_DIR ${SOURCE_DIR}/examples/c_consumer)
 set(STRICT_C -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror)
@@ -21,6 +20,13 @@ function(run)
     message(FATAL_ERROR "failed (${rc}): ${ARGV}\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# What the tool prints for the sample, named on its command line as `name`.
+# -D: VERSION
+function(sample_report name out)
+  file(READ ${SOURCE_DIR}/tests/golden/sample.txt body) # the report after the banner and file name
+  set(${out} "Kestrin v. ${VERSION} by Brimwick\n\nFilename: ${name}\n${body}" PARENT_SCOPE)
 endfunction()
 
 # Copies the source tree SOURCE_DIR into `dest`, leaving out build folders;

@@ -19,8 +19,7 @@ run(${CMAKE_COMMAND} --preset default ${no_gtest} WORKING_DIRECTORY ${WORK_DIR}/
 run(${CMAKE_COMMAND} --build --preset default WORKING_DIRECTORY ${WORK_DIR}/tree)
 execute_process(COMMAND build/default/kestrin examples/sample.dol WORKING_DIRECTORY ${WORK_DIR}/tree
                 RESULT_VARIABLE rc OUTPUT_VARIABLE report)
-file(READ ${REPORT} expected)
-string(PREPEND expected "Kestrin v. ${VERSION} by Brimwick\n\nFilename: examples/sample.dol\n")
+sample_report(examples/sample.dol expected)
 if(NOT rc EQUAL 0 OR NOT report STREQUAL expected)
   message(FATAL_ERROR "without GoogleTest, the tool built by the default preset (${rc}) printed:\n${report}")
 endif()

@@ -180,8 +180,7 @@ endforeach()
 
 # Unpacked, the tool gives its exact report, and the headers build a consumer.
 execute_process(COMMAND ${WORK_DIR}/tool/usr/bin/kestrin ${SAMPLE} RESULT_VARIABLE rc OUTPUT_VARIABLE report)
-file(READ ${REPORT} expected)
-string(PREPEND expected "Kestrin v. ${VERSION} by Brimwick\n\nFilename: ${SAMPLE}\n")
+sample_report(${SAMPLE} expected)
 if(NOT rc EQUAL 0 OR NOT report STREQUAL expected)
   message(FATAL_ERROR "the packaged kestrin (${rc}) printed:\n${report}")
 endif()
