@@ -99,17 +99,14 @@ void check_slot(report_reader &report, const std::uint8_t *data, std::size_t siz
     require(report.decimal("  size = ", " bytes") == bytes, "size");
 }
 
+// The report as the tool gathers it. It fits the buffer, so no write is
+// made: the descriptor is none, and a write would fail.
 std::string report_of(const dol_hdr_t &dol_hdr)
 {
-    char *buf = nullptr;
-    std::size_t len = 0;
-    std::FILE *out = open_memstream(&buf, &len);
-    require(out != nullptr, "open_memstream");
-    write_report(out, "fuzz.dol", dol_hdr);
-    require(std::fclose(out) == 0, "fclose");
-    std::string text{buf, len};
-    std::free(buf);
-    return text;
+    output out{};
+    put_report(out, "fuzz.dol", dol_hdr);
+    require(!out.failed, "the report fits the buffer");
+    return {out.bytes.data(), out.used};
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #endif
 
 #include "dol.hpp"
+#include "output.hpp"
 #include "report.hpp"
 
 namespace {
@@ -63,7 +64,7 @@ int read_some(int fd, unsigned char *buf, std::size_t size)
     return _read(fd, buf, static_cast<unsigned>(size));
 }
 
-void close_file(int fd) { _close(fd); }
+int close_file(int fd) { return _close(fd); }
 #else
 using native_char = char;
 
@@ -71,28 +72,28 @@ int open_read_only(const char *path) { return open(path, O_RDONLY); }
 
 ssize_t read_some(int fd, unsigned char *buf, std::size_t size) { return read(fd, buf, size); }
 
-void close_file(int fd) { close(fd); }
+int close_file(int fd) { return close(fd); }
 #endif
 
-// Ends the run. A report that could not be written is a failure, whatever
-// came before it; on NFS, FUSE or a full quota the error may come only when
-// the file is closed, so standard output is closed here and checked too.
-[[noreturn]] void finish(int status)
+// Ends the run, once what is gathered in `out` is written. A report that
+// could not be written is a failure, whatever came before it; on NFS, FUSE or
+// a full quota the error may come only when the file is closed, so standard
+// output is closed here and checked too.
+[[noreturn]] void finish(output &out, int status)
 {
-    const bool failed = std::ferror(stdout) != 0;
-    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): stdout is the C runtime's own stream
-    if (std::fclose(stdout) != 0 || failed) {
+    const bool written = flush(out);
+    if (close_file(out.fd) != 0 || !written) {
         std::fputs("Write error: standard output\n", stderr);
         status = 1;
     }
     std::exit(status);
 }
 
-// Reads from the start of the file until `buf` is full or the file ends: a
-// pipe may hand the bytes over in pieces. Returns the count read, or nothing
-// if a read fails.
-std::optional<std::size_t> read_fully(int dol_fd, std::array<unsigned char, sizeof(dol_hdr_t)> &buf)
+// Reads the header from the start of the file, until it is whole or the file
+// ends: a pipe may hand the bytes over in pieces. Nothing if a read fails.
+std::optional<dol_hdr_t> read_header(int dol_fd)
 {
+    std::array<unsigned char, sizeof(dol_hdr_t)> buf{};
     std::size_t got = 0;
     while (got < buf.size()) {
         const auto n = read_some(dol_fd, &buf[got], buf.size() - got);
@@ -107,38 +108,45 @@ std::optional<std::size_t> read_fully(int dol_fd, std::array<unsigned char, size
         }
         got += static_cast<std::size_t>(n);
     }
-    return got;
+    return header_from_bytes(buf.data(), got);
 }
 
 // `args` are the arguments as printed; `native` the same as the system gave
 // them, by which the file is opened.
 [[noreturn]] void run(std::span<char *> args, std::span<native_char *> native)
 {
-    std::puts("Kestrin v. " KESTRIN_VERSION " by Brimwick\n");
+    output out;
+    out.fd = 1;
+    put(out, "Kestrin v. " KESTRIN_VERSION " by Brimwick\n\n");
 
     if (args.size() != 2) {
         // An empty argument vector reaches us as none at all or as one empty string.
         const char *name = !args.empty() && args[0][0] != '\0' ? args[0] : "kestrin";
-        std::printf("Usage: %s [filename]\n", name);
-        finish(1);
+        put(out, "Usage: ");
+        put(out, name);
+        put(out, " [filename]\n");
+        finish(out, 1);
     }
     const char *path = args[1];
 
     const int dol_fd = open_read_only(native[1]);
     if (dol_fd < 0) {
-        std::printf("File not found: %s\n", path);
-        finish(1);
+        put(out, "File not found: ");
+        put(out, path);
+        put(out, "\n");
+        finish(out, 1);
     }
-    std::array<unsigned char, sizeof(dol_hdr_t)> buf{};
-    const std::optional<std::size_t> got = read_fully(dol_fd, buf);
-    close_file(dol_fd);
-    if (!got) {
-        std::printf("Read error: %s\n", path);
-        finish(1);
+    const std::optional<dol_hdr_t> dol_hdr = read_header(dol_fd);
+    close_file(dol_fd); // read only: its close can lose nothing
+    if (!dol_hdr) {
+        put(out, "Read error: ");
+        put(out, path);
+        put(out, "\n");
+        finish(out, 1);
     }
 
-    write_report(stdout, path, header_from_bytes(buf.data(), *got));
-    finish(0);
+    put_report(out, path, *dol_hdr);
+    finish(out, 0);
 }
 
 } // namespace
@@ -153,6 +161,10 @@ int wmain(int argc, wchar_t **wargv)
     if (console_code_page != 0 && SetConsoleOutputCP(CP_UTF8) != 0) {
         std::atexit([] { SetConsoleOutputCP(console_code_page); });
     }
+
+    // The report's line ends are CR LF already; the bytes go out as they are.
+    // Where there is no standard output, the first write says so.
+    _setmode(1, _O_BINARY);
 
     const std::span<wchar_t *> wide{wargv, static_cast<std::size_t>(argc)};
     std::vector<std::string> utf8;

@@ -16,6 +16,7 @@ enum class tool_stdout {
     full,     // refuses every write: /dev/full; on Windows, a pipe with no reader
     closed,   // no standard output at all
     file,     // tool_run::out_file, not read back
+    given,    // tool_run::out_fd, an open descriptor (not on Windows)
 };
 
 struct tool_run {
@@ -25,6 +26,7 @@ struct tool_run {
     std::filesystem::path dir; // working directory, and where the output is kept
     tool_stdout out = tool_stdout::captured;
     std::filesystem::path out_file = {}; // for tool_stdout::file
+    int out_fd = -1;                     // for tool_stdout::given
     bool stdin_closed = false;           // else standard input reads from the null device
     // Called once the tool is running, before waiting for it to end.
     std::function<void()> while_running = {};

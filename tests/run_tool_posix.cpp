@@ -122,6 +122,11 @@ tool_result run_tool(const tool_run &run)
         case tool_stdout::file:
             redirect(1, run.out_file.c_str(), O_WRONLY | O_TRUNC);
             break;
+        case tool_stdout::given:
+            if (dup2(run.out_fd, 1) < 0) {
+                _exit(127);
+            }
+            break;
         }
         execvp(program.c_str(), argv.data());
         _exit(127);

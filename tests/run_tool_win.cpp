@@ -109,6 +109,8 @@ tool_result run_tool(const tool_run &run)
     case tool_stdout::file:
         out = inheritable(run.out_file, GENERIC_WRITE, TRUNCATE_EXISTING);
         break;
+    case tool_stdout::given:
+        throw std::invalid_argument("a descriptor cannot be handed to a Windows process");
     }
     const HANDLE err = inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
 

@@ -14,12 +14,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -316,15 +318,21 @@ TEST_P(tool, runs_as_a_user_runs_it)
 INSTANTIATE_TEST_SUITE_P(cases, tool, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<tool_case> &info) { return info.param.name; });
 
-// Standard output on a file system that takes every write and fails every
-// close, as NFS, FUSE or a full quota may: whatever the tool printed, the run
-// fails, on every path.
-TEST(close_time_error, fails_the_run)
+// Standard output on a file system of faulty files: one that takes every
+// write and fails every close, as NFS, FUSE or a full quota may, and one
+// whose every write takes nothing. Whatever the tool printed, the run fails,
+// on every path, and soon: a write that takes nothing is not retried.
+TEST(faulty_output, fails_the_run)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no file system here whose close fails: the fixture is a FUSE file system";
+    GTEST_SKIP() << "Windows has no faulty file system here: the fixture is a FUSE file system";
 #else
-    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / "close_time_error";
+    const std::string python3 = KESTRIN_PYTHON3;
+    if (python3.empty() || python3.ends_with("-NOTFOUND")) {
+        GTEST_SKIP() << "python3 is absent, so the FUSE fixture cannot run (Debian: apt-get install python3 "
+                        "python3-fuse fuse3)";
+    }
+    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / "faulty_output";
     const fs::path mount = dir / "mnt";
     const auto quoted = [](const fs::path &path) {
         std::string text = "'";
@@ -338,8 +346,8 @@ TEST(close_time_error, fails_the_run)
     make_fixture(dir, {"zero.dol", header_file({})});
     make_fixture(dir, {"sub", "", kind::directory});
 
-    const int mounted = std::system((quoted(KESTRIN_PYTHON3) + " " + quoted(KESTRIN_CLOSE_FAILS_FS) + " " +
-                                     quoted(mount) + " >" + quoted(dir / "mount.log") + " 2>&1")
+    const int mounted = std::system((quoted(python3) + " " + quoted(KESTRIN_FAULTY_FS) + " " + quoted(mount) +
+                                     " >" + quoted(dir / "mount.log") + " 2>&1")
                                         .c_str());
     if (WIFEXITED(mounted) && WEXITSTATUS(mounted) == 77) {
         GTEST_SKIP() << "no FUSE file system can be mounted: " << slurp(dir / "mount.log");
@@ -348,28 +356,91 @@ TEST(close_time_error, fails_the_run)
     const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount_at_end{
         &unmount, [](const std::string *command) { std::system(command->c_str()); }};
 
-    // The fixture does what it says: a write goes in, and the close fails.
-    const int fd = open((mount / "out").c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, "x", 1), 1);
-    ASSERT_NE(close(fd), 0);
+    // The fixture does what it says: a write to out goes in and its close
+    // fails; a write to none takes nothing and its close succeeds.
+    for (const auto &[name, written, closed] : {std::tuple{"out", 1, -1}, std::tuple{"none", 0, 0}}) {
+        const int fd = open((mount / name).c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0) << name;
+        EXPECT_EQ(write(fd, "x", 1), written) << name;
+        EXPECT_EQ(close(fd), closed) << name;
+    }
 
-    struct close_case {
+    struct output_case {
         const char *what;
         std::vector<std::string> args;
     };
-    for (const auto &[what, args] : std::vector<close_case>{{"report", {"zero.dol"}},
-                                                            {"usage", {}},
-                                                            {"not found", {"missing.dol"}},
-                                                            {"read error", {"sub"}}}) {
+    for (const char *file : {"out", "none"}) {
+        for (const auto &[what, args] : std::vector<output_case>{{"report", {"zero.dol"}},
+                                                                 {"usage", {}},
+                                                                 {"not found", {"missing.dol"}},
+                                                                 {"read error", {"sub"}}}) {
+            SCOPED_TRACE(std::string{file} + ", " + what);
+            const tool_result result = run_tool({.argv0 = tool_path(),
+                                                 .args = args,
+                                                 .dir = dir,
+                                                 .out = tool_stdout::file,
+                                                 .out_file = mount / file});
+            EXPECT_PRED_FORMAT2(same_bytes, not_written, result.err);
+            EXPECT_EQ(1, result.status);
+        }
+    }
+#endif
+}
+
+// Standard output a datagram socket, which keeps each write a datagram of its
+// own: the output leaves in one write, however long, but for text longer
+// than the tool's buffer, whose datagrams together are that text.
+TEST(one_write, whole_output)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot hand a socket to a process as its standard output here";
+#else
+    const fs::path dir = fresh_dir("one_write");
+    make_fixture(dir, {"sample.dol", slurp(fs::path{KESTRIN_EXAMPLES_DIR} / "sample.dol")});
+    make_fixture(dir, {"full.dol", header_file(every_slot_header)});
+    const std::string long_name(20000, 'n');
+
+    struct write_case {
+        const char *what;
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+        bool one_write;
+    };
+    for (const auto &[what, args, out, status, one_write] :
+         std::vector<write_case>{{"sample", {"sample.dol"}, report("sample.dol", "sample.txt"), 0, true},
+                                 {"every slot", {"full.dol"}, report("full.dol", "every_slot.txt"), 0, true},
+                                 {"usage", {}, usage(tool_path()), 1, true},
+                                 {"a name longer than the buffer",
+                                  {long_name},
+                                  banner + "File not found: " + long_name + "\n",
+                                  1,
+                                  false}}) {
         SCOPED_TRACE(what);
-        const tool_result result = run_tool({.argv0 = tool_path(),
-                                             .args = args,
-                                             .dir = dir,
-                                             .out = tool_stdout::file,
-                                             .out_file = mount / "out"});
-        EXPECT_PRED_FORMAT2(same_bytes, not_written, result.err);
-        EXPECT_EQ(1, result.status);
+        std::array<int, 2> ends{};
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, ends.data()), 0);
+        const tool_result result = run_tool(
+            {.argv0 = tool_path(), .args = args, .dir = dir, .out = tool_stdout::given, .out_fd = ends[1]});
+        close(ends[1]);
+        std::vector<std::string> datagrams;
+        std::string buf(65536, '\0');
+        for (ssize_t n = 0; (n = recv(ends[0], buf.data(), buf.size(), MSG_DONTWAIT)) >= 0;) {
+            datagrams.emplace_back(buf.data(), static_cast<std::size_t>(n));
+        }
+        close(ends[0]);
+
+        std::string joined;
+        for (const std::string &datagram : datagrams) {
+            joined += datagram;
+        }
+        EXPECT_PRED_FORMAT2(same_bytes, out, joined);
+        if (one_write) {
+            EXPECT_EQ(datagrams.size(), 1U);
+        } else {
+            EXPECT_GT(datagrams.size(), 1U);
+        }
+        EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
+        EXPECT_EQ(status, result.status);
     }
 #endif
 }

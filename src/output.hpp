@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Text bound for a descriptor, gathered in one buffer so that it leaves in
+// one write, whatever the C library would do with its own streams. Only text
+// longer than the buffer takes more writes.
+#ifndef KESTRIN_OUTPUT_HPP
+#define KESTRIN_OUTPUT_HPP
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes are filled before they are read
+struct output {
+    int fd = -1;
+    bool failed = false; // a write failed: nothing more is written
+    std::size_t used = 0;
+    // A report with a name of PATH_MAX bytes, CR LF line ends included, fits.
+    std::array<char, 8192> bytes;
+};
+
+// Adds `text`; on Windows each line end becomes CR LF, as a console
+// program's does. Writes the buffer out whenever it is full.
+void put(output &out, std::string_view text);
+
+// Writes out what is gathered. A short write goes on where it stopped; a
+// write that fails or takes nothing is an error, after which nothing more is
+// written. False if this or any earlier write failed.
+bool flush(output &out);
+
+#endif
