@@ -36,7 +36,7 @@ void put_bytes(output &out, std::string_view text)
 
 } // namespace
 
-void put(output &out, std::string_view text)
+void put_any(output &out, std::string_view text)
 {
 #ifdef _WIN32
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes are filled before they are read
@@ -18,9 +19,23 @@ struct output {
     std::array<char, 8192> bytes;
 };
 
-// Adds `text`; on Windows each line end becomes CR LF, as a console
-// program's does. Writes the buffer out whenever it is full.
-void put(output &out, std::string_view text);
+// Adds `text`, writing the buffer out whenever it is full; on Windows each
+// line end becomes CR LF, as a console program's does.
+void put_any(output &out, std::string_view text);
+
+// Adds `text`: put_any, with text that fits copied straight in, here, where
+// the compiler sees the length of a literal.
+inline void put(output &out, std::string_view text)
+{
+#ifndef _WIN32
+    if (text.size() <= out.bytes.size() - out.used) {
+        std::memcpy(out.bytes.data() + out.used, text.data(), text.size());
+        out.used += text.size();
+        return;
+    }
+#endif
+    put_any(out, text);
+}
 
 // Writes out what is gathered. A short write goes on where it stopped; a
 // write that fails or takes nothing is an error, after which nothing more is
