@@ -1,38 +1,36 @@
 # SPDX-License-Identifier: MIT
-# The install rules, components runtime and dev. Given the targets kestrin
-# and kestrin_dol, KESTRIN_MAN_PAGE and KESTRIN_DOCS.
+# The install rules, components runtime and dev, of the targets kestrin and
+# kestrin_dol and of the manual page that configure made, kestrin.1.
 set(cmake_dir ${CMAKE_INSTALL_DATADIR}/kestrin/cmake)
 set(pc_dir ${CMAKE_INSTALL_DATADIR}/pkgconfig) # the headers suit every architecture
-set(runtime_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
-set(dev_dirs ${CMAKE_INSTALL_INCLUDEDIR}/kestrin ${cmake_dir} ${pc_dir} ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev)
+set(runtime_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1)
+set(dev_dirs ${CMAKE_INSTALL_INCLUDEDIR}/kestrin ${cmake_dir} ${pc_dir})
 
-# mkdir obeys the umask: each directory that a component lacks is made 0755
-# first, as is each under DESTDIR, a staging folder; others keep their mode.
+# As install -d does, each directory that the install makes is 0755 whatever the
+# umask, and one that was there keeps its mode. The manifest lists those it makes,
+# so that removing what it lists, deepest first, leaves the prefix as it was.
 foreach(component IN ITEMS runtime dev)
   install(CODE "set(kestrin_dirs \"${${component}_dirs}\")" COMPONENT ${component})
   install(CODE [[
-    string(REGEX REPLACE "/+$" "" stage "$ENV{DESTDIR}")
     foreach(dir IN LISTS kestrin_dirs)
-      cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX})
-      set(dir ${stage}${dir})
-      set(own "")
-      while((NOT EXISTS ${dir}) OR (NOT stage STREQUAL "" AND NOT dir STREQUAL stage))
-        list(PREPEND own ${dir})
+      cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY $ENV{DESTDIR}${CMAKE_INSTALL_PREFIX})
+      set(missing "")
+      while(NOT EXISTS ${dir})
+        list(PREPEND missing ${dir})
         cmake_path(GET dir PARENT_PATH dir)
       endwhile()
-      if(own)
-        file(MAKE_DIRECTORY ${own})
-        file(CHMOD ${own} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      foreach(dir IN LISTS missing)
+        file(MAKE_DIRECTORY ${dir})
+        file(CHMOD ${dir} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                       WORLD_READ WORLD_EXECUTE)
-      endif()
+      endforeach()
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES ${missing})
     endforeach()
   ]] COMPONENT ${component})
 endforeach()
 
 install(TARGETS kestrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(FILES ${KESTRIN_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
-install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
-install(FILES ${KESTRIN_DOCS} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestrin-dev COMPONENT dev)
+install(FILES ${PROJECT_BINARY_DIR}/kestrin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 install(FILES src/dol.h src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrin COMPONENT dev)
 install(TARGETS kestrin_dol EXPORT kestrin_targets) # the whole CMake package
 install(EXPORT kestrin_targets NAMESPACE kestrin:: FILE kestrinConfig.cmake DESTINATION ${cmake_dir} COMPONENT dev)

@@ -4,8 +4,8 @@
 # against an installed prefix in the ways a consumer may: the C++ one with
 # find_package at C++17 and at C++20 and with pkg-config at C++17 (told the
 # prefix, as for a tree unpacked away from where it belongs); the C one with
-# gcc and clang, each at C99 and at C11 with strict warnings, through
-# find_package and through pkg-config.
+# gcc and clang, those that there are, each at C99 and at C11 with strict
+# warnings, through find_package and through pkg-config.
 # -D: SOURCE_DIR, and what the functions below name.
 cmake_minimum_required(VERSION 3.20)
 set(SAMPLE ${SOURCE_DIR}/examples/sample.dol)
@@ -111,9 +111,18 @@ function(consume prefix name)
     list(APPEND programs ${dir}/cmake${standard}/consumer)
   endforeach()
 
+  # Each C compiler there is: a machine may have gcc or clang alone.
   find_program(gcc gcc)
   find_program(clang NAMES clang clang-14)
-  foreach(cc IN ITEMS ${gcc} ${clang})
+  set(c_compilers "")
+  foreach(cc IN ITEMS gcc clang)
+    if(${cc})
+      list(APPEND c_compilers ${${cc}})
+    else()
+      message("${cc} is absent: the C consumer is not built with it (Debian: apt-get install ${cc})")
+    endif()
+  endforeach()
+  foreach(cc IN LISTS c_compilers)
     get_filename_component(cc_name ${cc} NAME)
     foreach(standard 99 11)
       set(build ${dir}/c-${cc_name}-${standard})
@@ -134,7 +143,7 @@ function(consume prefix name)
     run(${CXX} -std=c++17 -Wall -Wextra -Wpedantic -Werror ${cflags} ${CONSUMER_DIR}/consumer.cpp
         -o ${dir}/pkgconfig_consumer)
     list(APPEND programs ${dir}/pkgconfig_consumer)
-    foreach(cc IN ITEMS ${gcc} ${clang})
+    foreach(cc IN LISTS c_compilers)
       get_filename_component(cc_name ${cc} NAME)
       run(${cc} -std=c11 ${STRICT_C} ${cflags} ${C_CONSUMER_DIR}/consumer.c -o ${dir}/pkgconfig_c_${cc_name})
       list(APPEND programs ${dir}/pkgconfig_c_${cc_name})
