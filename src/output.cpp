@@ -25,7 +25,7 @@ void put_bytes(output &out, std::string_view text)
 {
     while (!text.empty()) {
         if (out.used == out.bytes.size()) {
-            flush(out);
+            flush(out); // a failure stays in out.failed, for the run's end to report
         }
         const std::size_t n = std::min(text.size(), out.bytes.size() - out.used);
         std::copy_n(text.data(), n, out.bytes.data() + out.used);
@@ -56,7 +56,7 @@ bool flush(output &out)
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        // A write that takes nothing would take nothing again: a full device, say.
+        // A write that takes nothing would do so again: retried, it would spin for ever.
         out.failed = n <= 0;
         done += out.failed ? 0 : static_cast<std::size_t>(n);
     }
