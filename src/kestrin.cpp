@@ -89,6 +89,15 @@ int close_file(int fd) { return close(fd); }
     std::exit(status);
 }
 
+// Ends the run with a one-line message that names `name`.
+[[noreturn]] void fail(output &out, const char *before, const char *name, const char *after)
+{
+    put(out, before);
+    put(out, name);
+    put(out, after);
+    finish(out, 1);
+}
+
 // Reads the header from the start of the file, until it is whole or the file
 // ends: a pipe may hand the bytes over in pieces. Nothing if a read fails.
 std::optional<dol_hdr_t> read_header(int dol_fd)
@@ -122,27 +131,18 @@ std::optional<dol_hdr_t> read_header(int dol_fd)
     if (args.size() != 2) {
         // An empty argument vector reaches us as none at all or as one empty string.
         const char *name = !args.empty() && args[0][0] != '\0' ? args[0] : "kestrin";
-        put(out, "Usage: ");
-        put(out, name);
-        put(out, " [filename]\n");
-        finish(out, 1);
+        fail(out, "Usage: ", name, " [filename]\n");
     }
     const char *path = args[1];
 
     const int dol_fd = open_read_only(native[1]);
     if (dol_fd < 0) {
-        put(out, "File not found: ");
-        put(out, path);
-        put(out, "\n");
-        finish(out, 1);
+        fail(out, "File not found: ", path, "\n");
     }
     const std::optional<dol_hdr_t> dol_hdr = read_header(dol_fd);
     close_file(dol_fd); // read only: its close can lose nothing
     if (!dol_hdr) {
-        put(out, "Read error: ");
-        put(out, path);
-        put(out, "\n");
-        finish(out, 1);
+        fail(out, "Read error: ", path, "\n");
     }
 
     put_report(out, path, *dol_hdr);

@@ -31,19 +31,6 @@ foreach(step "-S;${WORK_DIR}/tree;-B;${WORK_DIR}/build;-G;Ninja;-DCMAKE_CXX_COMP
 endforeach()
 
 
-# What is under `root`, each entry as `ls -ld` shows its mode, and its path.
-function(tree_listing root out)
-  file(GLOB_RECURSE paths LIST_DIRECTORIES true ${root}/*)
-  list(SORT paths)
-  set(listing "")
-  foreach(path IN LISTS paths)
-    execute_process(COMMAND ls -ld ${path} OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
-    string(SUBSTRING "${line}" 0 10 mode)
-    list(APPEND listing "${mode} ${path}")
-  endforeach()
-  set(${out} "${listing}" PARENT_SCOPE)
-endfunction()
-
 # Removes what the manifest lists, deepest first, as the README says.
 function(remove_installed)
   run(sh -c "sort -r install_manifest.txt | tr '\\n' '\\0' | xargs -0 rm -fd" WORKING_DIRECTORY ${WORK_DIR}/build)

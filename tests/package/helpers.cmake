@@ -71,11 +71,12 @@ endfunction()
 # expected_mode gives; but for those given as "MODE PATH" after `root` (as `ls -ld`
 # shows the mode, the path relative to `root`).
 function(check_modes root)
-  file(GLOB_RECURSE paths LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
-  foreach(path IN LISTS paths)
-    execute_process(COMMAND ls -ld ${root}/${path} OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
-    string(SUBSTRING "${line}" 0 10 mode)
-    if(IS_DIRECTORY ${root}/${path})
+  tree_listing(${root} listing)
+  foreach(entry IN LISTS listing)
+    string(REGEX MATCH "^([^ ]+) (.+)$" entry "${entry}")
+    set(mode ${CMAKE_MATCH_1})
+    set(path ${CMAKE_MATCH_2})
+    if(mode MATCHES "^d")
       expected_mode(${path} TRUE want)
     else()
       expected_mode(${path} FALSE want)
@@ -89,6 +90,20 @@ function(check_modes root)
       message(FATAL_ERROR "${root}/${path} is ${mode}, not ${want}")
     endif()
   endforeach()
+endfunction()
+
+# What is under `root`, sorted, each entry as "MODE PATH": the mode as
+# `ls -ld` shows it, the path relative to `root`.
+function(tree_listing root out)
+  file(GLOB_RECURSE paths LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  list(SORT paths)
+  set(listing "")
+  foreach(path IN LISTS paths)
+    execute_process(COMMAND ls -ld ${root}/${path} OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
+    string(SUBSTRING "${line}" 0 10 mode)
+    list(APPEND listing "${mode} ${path}")
+  endforeach()
+  set(${out} "${listing}" PARENT_SCOPE)
 endfunction()
 
 # Builds the consumer in CONSUMER_DIR against `prefix` under WORK_DIR/`name`
