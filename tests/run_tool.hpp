@@ -28,6 +28,8 @@ struct tool_run {
     std::filesystem::path out_file = {}; // for tool_stdout::file
     int out_fd = -1;                     // for tool_stdout::given
     bool stdin_closed = false;           // else standard input reads from the null device
+    // What the tool is started through, such as strace, before any launcher (not on Windows).
+    std::vector<std::string> wrapper = {};
     // Called once the tool is running, before waiting for it to end.
     std::function<void()> while_running = {};
 };

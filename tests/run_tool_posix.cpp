@@ -73,7 +73,9 @@ tool_result run_tool(const tool_run &run)
         throw std::invalid_argument(why);
     }
     // Through a launcher, argv[0] is set by the launcher's own option.
-    std::vector<std::string> words = launcher();
+    std::vector<std::string> words = run.wrapper;
+    const auto more = launcher();
+    words.insert(words.end(), more.begin(), more.end());
     const bool launched = !words.empty();
     if (!launched && run.argv0) {
         words.push_back(*run.argv0);

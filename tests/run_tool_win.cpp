@@ -78,6 +78,9 @@ tool_result run_tool(const tool_run &run)
     if (const std::string why = why_tool_cannot_start_with(run.argv0); !why.empty()) {
         throw std::invalid_argument(why);
     }
+    if (!run.wrapper.empty()) {
+        throw std::invalid_argument("the tool is started through no wrapper on Windows");
+    }
     std::wstring command_line = quoted(widen(run.argv0.value_or("")));
     for (const std::string &arg : run.args) {
         command_line += L" " + quoted(widen(arg));

@@ -318,44 +318,93 @@ TEST_P(tool, runs_as_a_user_runs_it)
 INSTANTIATE_TEST_SUITE_P(cases, tool, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<tool_case> &info) { return info.param.name; });
 
-// Standard output on a file system of faulty files: one that takes every
-// write and fails every close, as NFS, FUSE or a full quota may, and one
-// whose every write takes nothing. Whatever the tool printed, the run fails,
-// on every path, and soon: a write that takes nothing is not retried.
-TEST(faulty_output, fails_the_run)
-{
+// Standard output on a file system of faulty files (fixtures/faulty_fs.py),
+// mounted for each test: out takes every write and fails every close, as NFS,
+// FUSE or a full quota may; none takes nothing of any write; short takes one
+// byte of each write, as a pipe, socket or network file system may take less
+// than it is given, and keeps what it took.
+class faulty_output : public testing::Test {
+  protected:
+    void SetUp() override
+    {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no faulty file system here: the fixture is a FUSE file system";
+        GTEST_SKIP() << "Windows has no faulty file system here: the fixture is a FUSE file system";
 #else
-    const std::string python3 = KESTRIN_PYTHON3;
-    if (python3.empty() || python3.ends_with("-NOTFOUND")) {
-        GTEST_SKIP() << "python3 is absent, so the FUSE fixture cannot run (Debian: apt-get install python3 "
-                        "python3-fuse fuse3)";
+        const std::string python3 = KESTRIN_PYTHON3;
+        if (python3.empty() || python3.ends_with("-NOTFOUND")) {
+            GTEST_SKIP()
+                << "python3 is absent, so the FUSE fixture cannot run (Debian: apt-get install python3 "
+                   "python3-fuse fuse3)";
+        }
+        // A folder of each test's own: ctest runs them side by side.
+        dir = fs::path{KESTRIN_TEST_TMP} / "faulty_output" /
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+        mount = dir / "mnt";
+        unmount = "fusermount -u -q " + quoted(mount) + " 2>/dev/null";
+        std::system(unmount.c_str()); // left over from a run that did not end
+        fs::remove_all(dir);
+        fs::create_directories(mount);
+        make_fixture(dir, {"zero.dol", header_file({})});
+        make_fixture(dir, {"sub", "", kind::directory});
+        const int status = std::system((quoted(python3) + " " + quoted(KESTRIN_FAULTY_FS) + " " +
+                                        quoted(mount) + " >" + quoted(dir / "mount.log") + " 2>&1")
+                                           .c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+            GTEST_SKIP() << "no FUSE file system can be mounted: " << slurp(dir / "mount.log");
+        }
+        ASSERT_EQ(status, 0) << slurp(dir / "mount.log");
+        mounted = true;
+#endif
     }
-    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / "faulty_output";
-    const fs::path mount = dir / "mnt";
-    const auto quoted = [](const fs::path &path) {
+
+    void TearDown() override
+    {
+        if (mounted) {
+            std::system(unmount.c_str());
+        }
+    }
+
+    static std::string quoted(const fs::path &path)
+    {
         std::string text = "'";
         text += path.string();
         return text += "'";
-    };
-    const std::string unmount = "fusermount -u -q " + quoted(mount) + " 2>/dev/null";
-    std::system(unmount.c_str()); // left over from a run that did not end
-    fs::remove_all(dir);
-    fs::create_directories(mount);
-    make_fixture(dir, {"zero.dol", header_file({})});
-    make_fixture(dir, {"sub", "", kind::directory});
-
-    const int mounted = std::system((quoted(python3) + " " + quoted(KESTRIN_FAULTY_FS) + " " + quoted(mount) +
-                                     " >" + quoted(dir / "mount.log") + " 2>&1")
-                                        .c_str());
-    if (WIFEXITED(mounted) && WEXITSTATUS(mounted) == 77) {
-        GTEST_SKIP() << "no FUSE file system can be mounted: " << slurp(dir / "mount.log");
     }
-    ASSERT_EQ(mounted, 0) << slurp(dir / "mount.log");
-    const std::unique_ptr<const std::string, void (*)(const std::string *)> unmount_at_end{
-        &unmount, [](const std::string *command) { std::system(command->c_str()); }};
 
+    // Each path through the tool, with what it prints and its status when
+    // the output takes it all.
+    struct output_case {
+        const char *what;
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    };
+    const std::vector<output_case> paths = {
+        {"report", {"zero.dol"}, report("zero.dol", "zero.txt"), 0},
+        {"usage", {}, usage(tool_path()), 1},
+        {"not found", {"missing.dol"}, banner + "File not found: missing.dol\n", 1},
+        {"read error", {"sub"}, banner + "Read error: sub\n", 1}};
+
+    tool_result run_into(const char *file, const std::vector<std::string> &args) const
+    {
+        return run_tool({.argv0 = tool_path(),
+                         .args = args,
+                         .dir = dir,
+                         .out = tool_stdout::file,
+                         .out_file = mount / file});
+    }
+
+    fs::path dir;
+    fs::path mount;
+    std::string unmount;
+    bool mounted = false;
+};
+
+// Whatever the tool printed, the run fails, on every path, and soon: a write
+// that takes nothing is not retried.
+TEST_F(faulty_output, fails_the_run)
+{
+#ifndef _WIN32
     // The fixture does what it says: a write to out goes in and its close
     // fails; a write to none takes nothing and its close succeeds.
     for (const auto &[name, written, closed] : {std::tuple{"out", 1, -1}, std::tuple{"none", 0, 0}}) {
@@ -364,26 +413,64 @@ TEST(faulty_output, fails_the_run)
         EXPECT_EQ(write(fd, "x", 1), written) << name;
         EXPECT_EQ(close(fd), closed) << name;
     }
-
-    struct output_case {
-        const char *what;
-        std::vector<std::string> args;
-    };
     for (const char *file : {"out", "none"}) {
-        for (const auto &[what, args] : std::vector<output_case>{{"report", {"zero.dol"}},
-                                                                 {"usage", {}},
-                                                                 {"not found", {"missing.dol"}},
-                                                                 {"read error", {"sub"}}}) {
-            SCOPED_TRACE(std::string{file} + ", " + what);
-            const tool_result result = run_tool({.argv0 = tool_path(),
-                                                 .args = args,
-                                                 .dir = dir,
-                                                 .out = tool_stdout::file,
-                                                 .out_file = mount / file});
+        for (const output_case &path : paths) {
+            SCOPED_TRACE(std::string{file} + ", " + path.what);
+            const tool_result result = run_into(file, path.args);
             EXPECT_PRED_FORMAT2(same_bytes, not_written, result.err);
             EXPECT_EQ(1, result.status);
         }
     }
+#endif
+}
+
+// An output that takes less than it is given, down to one byte a write,
+// still gets all of it, in order, and the run ends as it would elsewhere.
+TEST_F(faulty_output, short_writes_go_on_where_they_stopped)
+{
+#ifndef _WIN32
+    const int fd = open((mount / "short").c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(write(fd, "xy", 2), 1);
+    EXPECT_EQ(close(fd), 0);
+    EXPECT_EQ(slurp(mount / "short"), "x");
+    for (const output_case &path : paths) {
+        SCOPED_TRACE(path.what);
+        const tool_result result = run_into("short", path.args);
+        EXPECT_PRED_FORMAT2(same_bytes, path.out, slurp(mount / "short"));
+        EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
+        EXPECT_EQ(path.status, result.status);
+    }
+#endif
+}
+
+// A write interrupted by a signal before it took anything (EINTR, which
+// strace injects into the tool's first write) is made again: the report
+// arrives whole.
+TEST(interrupted_output, is_written_again)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no strace to interrupt a write";
+#else
+    if (!std::string{KESTRIN_LAUNCHER}.empty() || std::getenv("KESTRIN_TOOL_WRAPPER") != nullptr) {
+        GTEST_SKIP() << "the tool runs under an emulator or wrapper, whose writes strace would interrupt";
+    }
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is absent or cannot trace here (Debian: apt-get install strace)";
+    }
+    const fs::path dir = fresh_dir("interrupted_output");
+    make_fixture(dir, {"slots.dol", header_file(slots_header)});
+    const tool_result result =
+        run_tool({.argv0 = tool_path(),
+                  .args = {"slots.dol"},
+                  .dir = dir,
+                  .wrapper = {"strace", "-o", (dir / "strace.log").string(), "-e", "trace=write", "-e",
+                              "inject=write:error=EINTR:when=1"}});
+    EXPECT_PRED_FORMAT2(same_bytes, report("slots.dol", "slots.txt"), result.out);
+    EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
+    EXPECT_EQ(0, result.status);
+    const std::string trace = slurp(dir / "strace.log");
+    EXPECT_NE(trace.find("= -1 EINTR (Interrupted system call) (INJECTED)"), std::string::npos) << trace;
 #endif
 }
 

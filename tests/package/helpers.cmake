@@ -7,7 +7,7 @@
 # gcc and clang, those that there are, each at C99 and at C11 with strict
 # warnings, through find_package and through pkg-config.
 # -D: SOURCE_DIR, and what the functions below name.
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 set(SAMPLE ${SOURCE_DIR}/examples/sample.dol)
 set(CONSUMER_DIR ${SOURCE_DIR}/examples/consumer)
 set(C_CONSUMER_DIR ${SOURCE_DIR}/examples/c_consumer)

@@ -7,7 +7,7 @@
 find_program(groff groff)
 find_program(man man)
 if(NOT groff OR NOT man)
-  message("SKIPPED: groff or man is absent")
+  message("SKIPPED: groff or man is absent (Debian: apt-get install groff-base man-db)")
   return()
 endif()
 execute_process(COMMAND ${groff} -man -ww -z ${PAGE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
