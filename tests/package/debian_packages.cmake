@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages as dpkg-buildpackage makes them from debian/, twice:
-# from a copy of the tree, source and binary packages, under umask 022; then
-# from a copy with its git history at a longer path, binary packages only,
-# under umask 027, in another locale and time zone and a second later. The
-# .deb files are the same to the byte. Checks what each package holds, with
+# from a copy of the tree, source and binary packages, under umask 022, the
+# suite run as a package build runs it; then from a copy with its git history
+# at a longer path, binary packages only, under umask 027, in another locale
+# and time zone, a second later and with nocheck, the tests neither built nor
+# run. The .deb files are the same to the byte. Checks what each package holds, with
 # its modes, its control fields and its changelog; runs the unpacked tool
 # and builds the example consumers against the unpacked kestrin-dev.
 # The lintian test reads what the first build made, in WORK_DIR/first.
@@ -30,7 +31,8 @@ function(build_packages tree with_git umask options)
     return()
   endif()
   run(${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${ARGN} /bin/sh -c "umask ${umask} && exec \"$0\" \"$@\""
-      ${dpkg_buildpackage} -us -uc ${options} WORKING_DIRECTORY ${tree})
+      ${dpkg_buildpackage} -us -uc -J ${options} WORKING_DIRECTORY ${tree})
+  set(out "${out}" PARENT_SCOPE)
 endfunction()
 
 set(first ${WORK_DIR}/first/kestrin-${VERSION})
@@ -39,8 +41,14 @@ build_packages(${first} FALSE 022 "" LC_ALL=C TZ=UTC0)
 if(skipped)
   return()
 endif()
+if(NOT out MATCHES "\n100% tests passed, 0 tests failed out of [1-9]" OR out MATCHES "Test +#[0-9]+: (debian_packages|bare_path) ")
+  message(FATAL_ERROR "the package build ran no suite, or one with the tests that build packages:\n${out}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
-build_packages(${second} TRUE 027 -b LC_ALL=C.UTF-8 TZ=KST-14)
+build_packages(${second} TRUE 027 -b LC_ALL=C.UTF-8 TZ=KST-14 DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck)
+if(out MATCHES "tests passed")
+  message(FATAL_ERROR "the package build with nocheck ran tests:\n${out}")
+endif()
 file(GLOB debs RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/*.deb)
 file(GLOB again RELATIVE ${second}/.. ${second}/../*.deb)
 if(NOT debs STREQUAL again OR debs STREQUAL "")
@@ -62,10 +70,10 @@ run(dpkg --print-architecture)
 string(STRIP "${out}" arch)
 set(tool_deb ${WORK_DIR}/first/kestrin_${VERSION}_${arch}.deb)
 set(dev_deb ${WORK_DIR}/first/kestrin-dev_${VERSION}_all.deb)
-set(runtime_docs examples/sample.dol)
+set(runtime_docs README.md.gz examples/sample.dol)
 set(dev_docs examples/c_consumer/CMakeLists.txt examples/c_consumer/consumer.c examples/consumer/CMakeLists.txt
              examples/consumer/consumer.cpp)
-foreach(check "${tool_deb}|runtime|kestrin|share/lintian/overrides/kestrin" "${dev_deb}|dev|kestrin-dev|")
+foreach(check "${tool_deb}|runtime|kestrin|" "${dev_deb}|dev|kestrin-dev|")
   string(REPLACE "|" ";" check "${check}")
   list(POP_FRONT check deb component package)
   installed_files(files ${component})

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: MIT
+# What must be written in more than one place stays the same in each: the
+# version, the CMake minimum and the sample's report. -D: SOURCE_DIR, VERSION
+#
 # The version is written in project(VERSION) and repeated in one place only,
-# the newest entry of debian/changelog. -D: SOURCE_DIR, VERSION
+# the newest entry of debian/changelog.
 file(STRINGS ${SOURCE_DIR}/debian/changelog newest LIMIT_COUNT 1)
 if(NOT newest MATCHES "^kestrin \\(([^)]+)\\) ")
   message(FATAL_ERROR "debian/changelog begins with '${newest}', not 'kestrin (VERSION) ...'")
@@ -19,4 +22,14 @@ file(READ ${SOURCE_DIR}/debian/control control)
 if(NOT readme MATCHES "CMake ${minimum}[ \n]+or later" OR NOT control MATCHES "cmake \\(>= ${minimum}\\)")
   message(FATAL_ERROR "cmake_minimum_required asks for ${minimum}: the README must say 'CMake ${minimum} or later' "
                       "and debian/control 'cmake (>= ${minimum})'")
+endif()
+
+# The sample's expected report is kept twice: in tests/golden and in the
+# as-installed test, which may use no file of the sources.
+file(READ ${SOURCE_DIR}/tests/golden/sample.txt golden)
+file(READ ${SOURCE_DIR}/debian/tests/kestrin installed_test)
+string(REGEX MATCH "<<'REPORT'\n([^\n]*(\n[^R][^\n]*)*)\nREPORT\n" carried "${installed_test}")
+set(carried "${CMAKE_MATCH_1}")
+if(NOT carried STREQUAL golden)
+  message(FATAL_ERROR "debian/tests/kestrin's report differs from tests/golden/sample.txt:\n${carried}")
 endif()
