@@ -460,12 +460,15 @@ TEST(interrupted_output, is_written_again)
     }
     const fs::path dir = fresh_dir("interrupted_output");
     make_fixture(dir, {"slots.dol", header_file(slots_header)});
+    // LeakSanitizer, where the tool has it, cannot run under ptrace.
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    const std::string no_leak_check = "ASAN_OPTIONS=" + std::string{asan ? asan : ""} + ":detect_leaks=0";
     const tool_result result =
         run_tool({.argv0 = tool_path(),
                   .args = {"slots.dol"},
                   .dir = dir,
-                  .wrapper = {"strace", "-o", (dir / "strace.log").string(), "-e", "trace=write", "-e",
-                              "inject=write:error=EINTR:when=1"}});
+                  .wrapper = {"strace", "-o", (dir / "strace.log").string(), "-E", no_leak_check, "-e",
+                              "trace=write", "-e", "inject=write:error=EINTR:when=1"}});
     EXPECT_PRED_FORMAT2(same_bytes, report("slots.dol", "slots.txt"), result.out);
     EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
     EXPECT_EQ(0, result.status);
