@@ -1,0 +1,58 @@
+# SPDX-License-Identifier: MIT
+# scripts/bill-of-materials check: an archive passes only when it carries
+# the notice, with its text, of each third-party component that its
+# binary's link trace names, and a trace that names code of no known
+# component is refused. Each case: a trace, the notices in the archive (as
+# NAME=TEXT), and what the check must say ("passes", or its error). -D:
+# SOURCE_DIR, WORK_DIR
+find_program(python3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
+if(NOT python3)
+  message("SKIPPED: /usr/bin/python3 is absent (Debian: apt-get install python3)")
+  return()
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
+set(zig ${WORK_DIR}/zig) # stands in for build/zig: the trace names its cache
+file(MAKE_DIRECTORY ${zig}/cache)
+set(musl "${zig}/cache/o/1/crt1.o|${zig}/cache/o/2/libc.a(${zig}/cache/o/3/puts.o)")
+set(mingw "/usr/x86_64-w64-mingw32/lib/crt2u.o|/usr/x86_64-w64-mingw32/lib/libpthread.a(thread.o)")
+set(crt "Files: mingw-w64-crt/crt/*")
+set(winpthreads "Files: mingw-w64-libraries/winpthreads/*")
+set(cases
+  "musl, with its notice|${musl}|COPYRIGHT.musl=musl|passes"
+  "musl, without its notice|${musl}|LICENSE=MIT|lacks COPYRIGHT.musl"
+  "musl, a notice of another|${musl}|COPYRIGHT.musl=Zig|does not hold 'musl'"
+  "winpthreads, with its notice|${mingw}|COPYRIGHT.mingw-w64=${crt} ${winpthreads}|passes"
+  "winpthreads, a notice without its part|${mingw}|COPYRIGHT.mingw-w64=${crt}|does not hold '${winpthreads}'"
+  "winpthreads, no notice|${mingw}|LICENSE=MIT|lacks COPYRIGHT.mingw-w64"
+  "code of no known component|${musl}|/opt/other/libother.a(other.o)|COPYRIGHT.musl=musl|belongs to no known component")
+set(n 0)
+foreach(case IN LISTS cases)
+  # The trace is every field but the first and the last two.
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields what)
+  list(POP_BACK fields want)
+  list(POP_BACK fields notice)
+  math(EXPR n "${n} + 1")
+  set(dir ${WORK_DIR}/${n})
+  string(REPLACE ";" "\n" trace "CMakeFiles/kestrin.dir/src/kestrin.cpp.o;${fields}")
+  file(WRITE ${dir}/trace "${trace}\n")
+  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${notice}")
+  file(WRITE ${dir}/kestrin-1-test/${CMAKE_MATCH_1} "${CMAKE_MATCH_2}\n")
+  file(WRITE ${dir}/kestrin-1-test/kestrin "a binary\n")
+  # Both kinds of archive that the release makes.
+  foreach(kind "zip|cf|zip" "tar.gz|czf|gnutar")
+    string(REPLACE "|" ";" kind "${kind}")
+    list(POP_FRONT kind suffix flags format)
+    set(archive ${dir}/kestrin-1-test.${suffix})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar ${flags} ${archive} --format=${format} kestrin-1-test
+                    WORKING_DIRECTORY ${dir} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ZIG=${zig} ${python3} ${SOURCE_DIR}/scripts/bill-of-materials
+                            check ${dir}/trace ${archive} RESULT_VARIABLE rc ERROR_VARIABLE err)
+    string(FIND "${err}" "${want}" at)
+    if(want STREQUAL "passes" AND NOT rc EQUAL 0)
+      message(FATAL_ERROR "${what}, ${suffix}: the check failed:\n${err}")
+    elseif(NOT want STREQUAL "passes" AND (rc EQUAL 0 OR at EQUAL -1))
+      message(FATAL_ERROR "${what}, ${suffix}: the check said (${rc}) '${err}', not '${want}'")
+    endif()
+  endforeach()
+endforeach()
