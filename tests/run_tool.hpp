@@ -48,6 +48,9 @@ std::string tool_path();
 // vector.
 std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0);
 
+// The program of KESTRIN_TOOL_WRAPPER if it is not installed here, else "".
+std::string missing_wrapper();
+
 // Throws std::invalid_argument for a run that this platform cannot make as
 // asked, rather than make another.
 tool_result run_tool(const tool_run &run);

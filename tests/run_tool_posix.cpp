@@ -67,6 +67,26 @@ std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
     return "the tool runs under an emulator or wrapper that sets its argv[0] itself";
 }
 
+std::string missing_wrapper()
+{
+    const char *wrapper = std::getenv("KESTRIN_TOOL_WRAPPER");
+    const std::vector<std::string> words = split(wrapper != nullptr ? wrapper : "", ';');
+    if (words.empty()) {
+        return "";
+    }
+    const std::string &program = words.front();
+    if (program.find('/') != std::string::npos) {
+        return access(program.c_str(), X_OK) == 0 ? "" : program;
+    }
+    const char *path = std::getenv("PATH");
+    for (const std::string &dir : split(path != nullptr ? path : "", ':')) {
+        if (access((dir + "/" + program).c_str(), X_OK) == 0) {
+            return "";
+        }
+    }
+    return program;
+}
+
 tool_result run_tool(const tool_run &run)
 {
     if (const std::string why = why_tool_cannot_start_with(run.argv0); !why.empty()) {

@@ -73,6 +73,8 @@ std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
     return argv0 ? "" : "Windows starts no program with an empty argument vector";
 }
 
+std::string missing_wrapper() { return ""; }
+
 tool_result run_tool(const tool_run &run)
 {
     if (const std::string why = why_tool_cannot_start_with(run.argv0); !why.empty()) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +37,34 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string banner = "Kestrin v. " KESTRIN_VERSION " by Brimwick\n\n";
+
+// Each skip's reason, its first line, printed as a label of the test, which
+// ctest's summary lists with the number of tests that gave it.
+class skip_labels : public testing::EmptyTestEventListener {
+  public:
+    void OnTestPartResult(const testing::TestPartResult &result) override
+    {
+        if (result.skipped()) {
+            const std::string why = result.message();
+            std::printf("<CTestLabel>skipped: %s</CTestLabel>\n", why.substr(0, why.find('\n')).c_str());
+        }
+    }
+};
+const bool skips_labelled = (testing::UnitTest::GetInstance()->listeners().Append(new skip_labels), true);
+
+// A test that runs the tool, through KESTRIN_TOOL_WRAPPER where it is set:
+// a wrapper that is not installed would fail every run as if the tool were
+// broken, so the test skips, naming it.
+template <class Base> class runs_tool : public Base {
+  protected:
+    void SetUp() override
+    {
+        if (const std::string program = missing_wrapper(); !program.empty()) {
+            GTEST_SKIP() << "KESTRIN_TOOL_WRAPPER runs the tool through " << program
+                         << ", which is not installed (Debian: apt-get install " << program << ")";
+        }
+    }
+};
 
 // A file beginning with a header whose words are `words` (given as values),
 // stored big-endian as a DOL file stores them. `size` cuts the file short or
@@ -280,7 +310,7 @@ fs::path fresh_dir(const std::string &name)
     return dir;
 }
 
-class tool : public testing::TestWithParam<tool_case> {};
+class tool : public runs_tool<testing::TestWithParam<tool_case>> {};
 
 TEST_P(tool, runs_as_a_user_runs_it)
 {
@@ -323,13 +353,17 @@ INSTANTIATE_TEST_SUITE_P(cases, tool, testing::ValuesIn(cases),
 // FUSE or a full quota may; none takes nothing of any write; short takes one
 // byte of each write, as a pipe, socket or network file system may take less
 // than it is given, and keeps what it took.
-class faulty_output : public testing::Test {
+class faulty_output : public runs_tool<testing::Test> {
   protected:
     void SetUp() override
     {
 #ifdef _WIN32
         GTEST_SKIP() << "Windows has no faulty file system here: the fixture is a FUSE file system";
 #else
+        runs_tool::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         const std::string python3 = KESTRIN_PYTHON3;
         if (python3.empty() || python3.ends_with("-NOTFOUND")) {
             GTEST_SKIP()
@@ -340,8 +374,8 @@ class faulty_output : public testing::Test {
         dir = fs::path{KESTRIN_TEST_TMP} / "faulty_output" /
               testing::UnitTest::GetInstance()->current_test_info()->name();
         mount = dir / "mnt";
-        unmount = "fusermount -u -q " + quoted(mount) + " 2>/dev/null";
-        std::system(unmount.c_str()); // left over from a run that did not end
+        // Left over from a run that did not end.
+        ASSERT_NO_FATAL_FAILURE(unmount());
         fs::remove_all(dir);
         fs::create_directories(mount);
         make_fixture(dir, {"zero.dol", header_file({})});
@@ -359,10 +393,44 @@ class faulty_output : public testing::Test {
 
     void TearDown() override
     {
+#ifndef _WIN32
         if (mounted) {
-            std::system(unmount.c_str());
+            unmount();
+        }
+#endif
+    }
+
+#ifndef _WIN32
+    // Whether the mount is there: a file system of its own at `mount`, or
+    // one whose server has gone, which answers no stat at all.
+    bool mounted_here() const { struct stat at { };
+        struct stat above {};
+        if (stat(mount.c_str(), &at) != 0) {
+            return errno != ENOENT;
+        }
+        return stat(dir.c_str(), &above) != 0 || at.st_dev != above.st_dev;
+    }
+
+    // Unmounts, lazily if need be (fusermount cannot always, say without
+    // /etc/mtab), and fails the test, naming it, if the mount stays.
+    void unmount() const
+    {
+        for (const char *command : {"fusermount -u ", "fusermount -u -z ", "umount -l "}) {
+            if (!mounted_here()) {
+                return;
+            }
+            const std::string line = command + quoted(mount) + " >>" + quoted(dir / "unmount.log") + " 2>&1";
+            // Its status tells less than mounted_here(), which is asked next.
+            if (std::system(line.c_str()) == -1) {
+                FAIL() << "cannot run " << line;
+            }
+        }
+        if (mounted_here()) {
+            FAIL() << mount << " is still mounted, and its server may be running: unmount it by hand "
+                   << "(fusermount -u -z or umount -l): " << slurp(dir / "unmount.log");
         }
     }
+#endif
 
     static std::string quoted(const fs::path &path)
     {
@@ -396,7 +464,6 @@ class faulty_output : public testing::Test {
 
     fs::path dir;
     fs::path mount;
-    std::string unmount;
     bool mounted = false;
 };
 
@@ -447,7 +514,9 @@ TEST_F(faulty_output, short_writes_go_on_where_they_stopped)
 // A write interrupted by a signal before it took anything (EINTR, which
 // strace injects into the tool's first write) is made again: the report
 // arrives whole.
-TEST(interrupted_output, is_written_again)
+class interrupted_output : public runs_tool<testing::Test> {};
+
+TEST_F(interrupted_output, is_written_again)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no strace to interrupt a write";
@@ -480,7 +549,9 @@ TEST(interrupted_output, is_written_again)
 // Standard output a datagram socket, which keeps each write a datagram of its
 // own: the output leaves in one write, however long, but for text longer
 // than the tool's buffer, whose datagrams together are that text.
-TEST(one_write, whole_output)
+class one_write : public runs_tool<testing::Test> {};
+
+TEST_F(one_write, whole_output)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows cannot hand a socket to a process as its standard output here";
@@ -537,15 +608,15 @@ TEST(one_write, whole_output)
 
 // Real executables, kept beside the project rather than in it: three
 // homebrew programs and five converter outputs that use up to every slot.
-class real_dol : public testing::TestWithParam<const char *> {};
+class real_dol : public runs_tool<testing::TestWithParam<const char *>> {};
 
 TEST_P(real_dol, matches_its_expected_report)
 {
     const fs::path dol = fs::path{KESTRIN_SAMPLES_DIR} / GetParam();
     if (!fs::exists(dol)) {
-        GTEST_SKIP() << dol
-                     << " is absent: real DOL files are not part of a clone; set KESTRIN_SAMPLES_DIR to "
-                        "the folder that holds them";
+        GTEST_SKIP() << "real DOL files are not part of a clone, and KESTRIN_SAMPLES_DIR ("
+                     << KESTRIN_SAMPLES_DIR << ") lacks them: set it to the folder that holds them\n"
+                     << dol << " is absent";
     }
     const fs::path dir = fresh_dir("real_" + dol.stem().string());
     const std::string golden = "samples/" + dol.stem().string() + ".txt";

@@ -11,7 +11,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
 find_program(ninja NAMES ninja ninja-build)
 if(NOT ninja)
-  message("SKIPPED: ninja is absent (Debian: apt-get install ninja-build)")
+  skipped("ninja is absent (Debian: apt-get install ninja-build)")
   return()
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -13,6 +13,15 @@ set(CONSUMER_DIR ${SOURCE_DIR}/examples/consumer)
 set(C_CONSUMER_DIR ${SOURCE_DIR}/examples/c_consumer)
 set(STRICT_C -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror)
 
+# Says why the test is skipped, for the caller to return then: "SKIPPED:",
+# which ctest takes as a skip, and the reason's first line as a label of the
+# test, which ctest's summary lists with the number of tests that gave it.
+function(skipped)
+  string(CONCAT why ${ARGN})
+  string(REGEX MATCH "^[^\n]*" first "${why}")
+  message("SKIPPED: ${why}\n<CTestLabel>skipped: ${first}</CTestLabel>")
+endfunction()
+
 # Runs a command; fails the test, with its output, if it fails.
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

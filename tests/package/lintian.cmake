@@ -2,14 +2,15 @@
 # lintian finds nothing to say of the source and binary packages that the
 # debian_packages test made, at any level: no error, warning, info,
 # pedantic or experimental tag. -D: PACKAGES_DIR
+include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 find_program(lintian lintian)
 if(NOT lintian)
-  message("SKIPPED: lintian is absent (Debian: apt-get install lintian)")
+  skipped("lintian is absent (Debian: apt-get install lintian)")
   return()
 endif()
 file(GLOB changes ${PACKAGES_DIR}/*.changes)
 if(changes STREQUAL "")
-  message("SKIPPED: debian_packages made no packages in ${PACKAGES_DIR}, since it was skipped")
+  skipped("debian_packages made no packages in ${PACKAGES_DIR}, since it was skipped")
   return()
 endif()
 execute_process(COMMAND ${lintian} -EvIL +pedantic ${changes} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -4,10 +4,11 @@
 # with the built TOOL: it succeeds and prints what the page shows, which may
 # stop short of the whole output. A build for another machine, which gives no
 # TOOL, leaves the examples to a native one. -D: PAGE, TOOL, SOURCE_DIR
+include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 find_program(groff groff)
 find_program(man man)
 if(NOT groff OR NOT man)
-  message("SKIPPED: groff or man is absent (Debian: apt-get install groff-base man-db)")
+  skipped("groff or man is absent (Debian: apt-get install groff-base man-db)")
   return()
 endif()
 execute_process(COMMAND ${groff} -man -ww -z ${PAGE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -5,9 +5,10 @@
 # component is refused. Each case: a trace, the notices in the archive (as
 # NAME=TEXT), and what the check must say ("passes", or its error). -D:
 # SOURCE_DIR, WORK_DIR
+include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 find_program(python3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
 if(NOT python3)
-  message("SKIPPED: /usr/bin/python3 is absent (Debian: apt-get install python3)")
+  skipped("/usr/bin/python3 is absent (Debian: apt-get install python3)")
   return()
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})
