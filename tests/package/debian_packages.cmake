@@ -68,8 +68,11 @@ endforeach()
 # gives it.
 run(dpkg --print-architecture)
 string(STRIP "${out}" arch)
-set(tool_deb ${WORK_DIR}/first/kestrin_${VERSION}_${arch}.deb)
-set(dev_deb ${WORK_DIR}/first/kestrin-dev_${VERSION}_all.deb)
+# The packages' version: VERSION on a release, VERSION+dev between releases.
+run(dpkg-parsechangelog -l ${SOURCE_DIR}/debian/changelog -S Version)
+string(STRIP "${out}" package_version)
+set(tool_deb ${WORK_DIR}/first/kestrin_${package_version}_${arch}.deb)
+set(dev_deb ${WORK_DIR}/first/kestrin-dev_${package_version}_all.deb)
 set(runtime_docs README.md.gz examples/sample.dol)
 set(dev_docs examples/c_consumer/CMakeLists.txt examples/c_consumer/consumer.c examples/consumer/CMakeLists.txt
              examples/consumer/consumer.cpp)
@@ -134,8 +137,8 @@ run(dpkg-deb -x ${dev_deb} ${WORK_DIR}/dev)
 foreach(changelog tool/usr/share/doc/kestrin/changelog.gz dev/usr/share/doc/kestrin-dev/changelog.gz)
   execute_process(COMMAND gzip -dc ${WORK_DIR}/${changelog} COMMAND dpkg-parsechangelog -l - -S Version
                   OUTPUT_VARIABLE logged OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  if(NOT logged STREQUAL VERSION)
-    message(FATAL_ERROR "${changelog}'s newest entry is '${logged}', not the packages' ${VERSION}")
+  if(NOT logged STREQUAL package_version)
+    message(FATAL_ERROR "${changelog}'s newest entry is '${logged}', not the packages' ${package_version}")
   endif()
 endforeach()
 

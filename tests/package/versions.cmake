@@ -3,14 +3,26 @@
 # version, the CMake minimum and the sample's report. -D: SOURCE_DIR, VERSION
 #
 # The version is written in project(VERSION) and repeated in one place only,
-# the newest entry of debian/changelog.
+# the newest entry of debian/changelog. Between releases, while CHANGELOG.md
+# has entries under [Unreleased], that entry is the snapshot VERSION+dev,
+# UNRELEASED, so that its packages sort above the release's and below the
+# next one's; the tool still gives the release's version.
 file(STRINGS ${SOURCE_DIR}/debian/changelog newest LIMIT_COUNT 1)
-if(NOT newest MATCHES "^kestrin \\(([^)]+)\\) ")
-  message(FATAL_ERROR "debian/changelog begins with '${newest}', not 'kestrin (VERSION) ...'")
+if(NOT newest MATCHES "^kestrin \\(([^)]+)\\) ([A-Za-z-]+)")
+  message(FATAL_ERROR "debian/changelog begins with '${newest}', not 'kestrin (VERSION) DISTRIBUTION; ...'")
 endif()
-if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
-  message(FATAL_ERROR "debian/changelog's newest entry is ${CMAKE_MATCH_1}, but project(VERSION) is ${VERSION}: "
-                      "add an entry for it with dch -v ${VERSION}")
+set(debian "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+file(READ ${SOURCE_DIR}/CHANGELOG.md changes)
+if(changes MATCHES "\n## \\[Unreleased\\]\n+(### [^\n]*\n+)*- ")
+  set(want "${VERSION}+dev UNRELEASED")
+  set(how "dch -v ${VERSION}+dev -D UNRELEASED adds it")
+else()
+  set(want "${VERSION} unstable")
+  set(how "scripts/release-commit ${VERSION} makes it, on a release")
+endif()
+if(NOT debian STREQUAL want)
+  message(FATAL_ERROR "debian/changelog's newest entry is ${debian}, but project(VERSION) is ${VERSION} and "
+                      "CHANGELOG.md says it must be ${want}: ${how}")
 endif()
 
 # So is the CMake minimum: cmake_minimum_required's, which the README states
