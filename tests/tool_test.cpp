@@ -142,6 +142,18 @@ constexpr dol_hdr_t every_slot_header = {
     .padding = {},
 };
 
+// A header none of whose bytes is zero, each telling its place (byte i is
+// i % 255 + 1): every slot is used, and a byte lost, moved or left in the
+// file's order shows in the report.
+std::string every_byte_nonzero()
+{
+    std::string bytes;
+    for (int i = 0; i < 256; i++) {
+        bytes.push_back(static_cast<char>(i % 255 + 1));
+    }
+    return bytes;
+}
+
 enum class kind { file, directory, fifo };
 
 struct fixture {
@@ -179,6 +191,8 @@ const std::vector<tool_case> cases = {
      .out = report("slots.dol", "slots.txt")},
     {.name = "every_slot_used", .args = {"full.dol"}, .files = {{"full.dol", header_file(every_slot_header)}},
      .out = report("full.dol", "every_slot.txt")},
+    {.name = "every_byte_nonzero", .args = {"bytes.dol"}, .files = {{"bytes.dol", every_byte_nonzero()}},
+     .out = report("bytes.dol", "every_byte.txt")},
     // Cut after the first half of entry_point: what is there counts, the rest reads as zero.
     {.name = "short_file", .args = {"short.dol"}, .files = {{"short.dol", header_file(slots_header, 0xE2)}},
      .out = report("short.dol", "short.txt")},

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # What must be written in more than one place stays the same in each: the
-# version, the CMake minimum and the sample's report. -D: SOURCE_DIR, VERSION
+# version, the CMake minimum and the reports that the as-installed test
+# carries. -D: SOURCE_DIR, VERSION
 #
 # The version is written in project(VERSION) and repeated in one place only,
 # the newest entry of debian/changelog. Between releases, while CHANGELOG.md
@@ -36,12 +37,25 @@ if(NOT readme MATCHES "CMake ${minimum}[ \n]+or later" OR NOT control MATCHES "c
                       "and debian/control 'cmake (>= ${minimum})'")
 endif()
 
-# The sample's expected report is kept twice: in tests/golden and in the
-# as-installed test, which may use no file of the sources.
-file(READ ${SOURCE_DIR}/tests/golden/sample.txt golden)
+# The expected reports of the sample and of a header with no zero byte are
+# kept twice: in tests/golden and in the as-installed test, which may use no
+# file of the sources, each between the lines <<'NAME' and NAME.
 file(READ ${SOURCE_DIR}/debian/tests/kestrin installed_test)
-string(REGEX MATCH "<<'REPORT'\n([^\n]*(\n[^R][^\n]*)*)\nREPORT\n" carried "${installed_test}")
-set(carried "${CMAKE_MATCH_1}")
-if(NOT carried STREQUAL golden)
-  message(FATAL_ERROR "debian/tests/kestrin's report differs from tests/golden/sample.txt:\n${carried}")
-endif()
+foreach(carried "sample|REPORT" "every_byte|EVERY_BYTE")
+  string(REPLACE "|" ";" carried "${carried}")
+  list(GET carried 0 golden)
+  list(GET carried 1 delimiter)
+  file(READ ${SOURCE_DIR}/tests/golden/${golden}.txt want)
+  string(FIND "${installed_test}" "<<'${delimiter}'\n" start)
+  string(FIND "${installed_test}" "\n${delimiter}\n" end)
+  if(start EQUAL -1 OR end EQUAL -1)
+    message(FATAL_ERROR "debian/tests/kestrin carries no report between <<'${delimiter}' and ${delimiter}")
+  endif()
+  string(LENGTH "<<'${delimiter}'\n" skip)
+  math(EXPR start "${start} + ${skip}")
+  math(EXPR length "${end} - ${start}")
+  string(SUBSTRING "${installed_test}" ${start} ${length} got)
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "debian/tests/kestrin's report ${delimiter} differs from tests/golden/${golden}.txt:\n${got}")
+  endif()
+endforeach()
