@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# scripts/release-commit on a scratch copy of the sources with their git
-# history, its work committed, with no identity but git's, no DEBEMAIL and
+# scripts/release-commit on a scratch git repository of the sources, with
+# no identity but git's, no DEBEMAIL and
 # nothing on standard input: it refuses a dirty tree, a version that is not
 # above the latest release and a git with no identity, each changing
 # nothing; otherwise it makes one commit, of the three files that a release
@@ -8,10 +8,6 @@
 # -D: SOURCE_DIR, WORK_DIR, VERSION
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 
-if(NOT EXISTS ${SOURCE_DIR}/.git)
-  skipped("${SOURCE_DIR} is no git checkout, as a source archive is not")
-  return()
-endif()
 foreach(need "git|git" "dch|devscripts" "dpkg-parsechangelog|dpkg-dev")
   string(REPLACE "|" ";" need "${need}")
   list(GET need 0 program)
@@ -25,7 +21,7 @@ endforeach()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(tree ${WORK_DIR}/tree)
-copy_sources(${tree} TRUE)
+copy_sources(${tree} FALSE)
 file(MAKE_DIRECTORY ${WORK_DIR}/home)
 # Nothing of this machine's own identity or settings; git's from its
 # environment where a case gives one.
@@ -39,16 +35,17 @@ function(in_tree)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-# The work as a commit, between releases: an entry under [Unreleased] and the
-# snapshot's Debian entry, if the copy has neither.
+# The sources as one commit, between releases: an entry under [Unreleased]
+# and the snapshot's Debian entry, if the copy has neither.
 file(READ ${tree}/CHANGELOG.md changes)
 if(NOT changes MATCHES "\n## \\[Unreleased\\]\n+(### [^\n]*\n+)*- ")
   string(REPLACE "## [Unreleased]\n" "## [Unreleased]\n\n### Fixed\n- A change to release.\n" changes "${changes}")
   file(WRITE ${tree}/CHANGELOG.md "${changes}")
   in_tree(${identity} DEBFULLNAME=Snap DEBEMAIL=snap@kestrin.example dch -v ${VERSION}+dev -D UNRELEASED "A snapshot.")
 endif()
+in_tree(git init -q)
 in_tree(${identity} git add -A)
-in_tree(${identity} git commit -q --allow-empty -m "The work to release")
+in_tree(${identity} git commit -q -m "The work to release")
 in_tree(git rev-parse HEAD)
 string(STRIP "${out}" work)
 
