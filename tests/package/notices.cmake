@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # scripts/bill-of-materials check: an archive passes only when it carries
 # the notice, with its text, of each third-party component that its
-# binary's link trace names, and a trace that names code of no known
+# binary's trace names (a library's member, a header that the compile read)
+# under the licence of that code, and a trace that names code of no known
 # component is refused. Each case: a trace, the notices in the archive (as
 # NAME=TEXT), and what the check must say ("passes", or its error). -D:
 # SOURCE_DIR, WORK_DIR
@@ -16,6 +17,8 @@ set(zig ${WORK_DIR}/zig) # stands in for build/zig: the trace names its cache
 file(MAKE_DIRECTORY ${zig}/cache)
 set(musl "${zig}/cache/o/1/crt1.o|${zig}/cache/o/2/libc.a(${zig}/cache/o/3/puts.o)")
 set(mingw "/usr/x86_64-w64-mingw32/lib/crt2u.o|/usr/x86_64-w64-mingw32/lib/libpthread.a(thread.o)")
+set(gdtoa "/usr/x86_64-w64-mingw32/lib/libmingwex.a(lib64_libmingwex_a-gdtoa.o)")
+set(libcxx "${zig}/package/lib/libcxx/include/charconv") # a header that the compile read
 set(crt "Files: mingw-w64-crt/crt/*")
 set(winpthreads "Files: mingw-w64-libraries/winpthreads/*")
 set(cases
@@ -25,6 +28,10 @@ set(cases
   "winpthreads, with its notice|${mingw}|COPYRIGHT.mingw-w64=${crt} ${winpthreads}|passes"
   "winpthreads, a notice without its part|${mingw}|COPYRIGHT.mingw-w64=${crt}|does not hold '${winpthreads}'"
   "winpthreads, no notice|${mingw}|LICENSE=MIT|lacks COPYRIGHT.mingw-w64"
+  "gdtoa in the runtime, with Lucent's licence|${gdtoa}|COPYRIGHT.mingw-w64=License: Lucent|passes"
+  "gdtoa in the runtime, a notice of ZPL alone|${gdtoa}|COPYRIGHT.mingw-w64=License: ZPL-2.1|does not hold 'License: Lucent'"
+  "libc++'s header code, with its notice|${libcxx}|LICENSE.libcxx=Legacy LLVM License|passes"
+  "libc++'s header code, without its notice|${libcxx}|COPYRIGHT.musl=musl|lacks LICENSE.libcxx"
   "code of no known component|${musl}|/opt/other/libother.a(other.o)|COPYRIGHT.musl=musl|belongs to no known component")
 set(n 0)
 foreach(case IN LISTS cases)
