@@ -2,7 +2,8 @@
 # scripts/release-commit on a scratch git repository of the sources, with
 # no identity but git's, no DEBEMAIL and
 # nothing on standard input: it refuses a dirty tree, a version that is not
-# above the latest release and a git with no identity, each changing
+# above the latest release, a git with no identity and one that
+# debian/control does not name, each changing
 # nothing; otherwise it makes one commit, of the three files that a release
 # changes, that the release's own check and the versions test take.
 # -D: SOURCE_DIR, WORK_DIR, VERSION
@@ -28,7 +29,14 @@ file(MAKE_DIRECTORY ${WORK_DIR}/home)
 set(bare --unset=DEBEMAIL --unset=DEBFULLNAME --unset=EMAIL --unset=GIT_AUTHOR_NAME --unset=GIT_AUTHOR_EMAIL
          --unset=GIT_COMMITTER_NAME --unset=GIT_COMMITTER_EMAIL --unset=GIT_CONFIG_PARAMETERS HOME=${WORK_DIR}/home
          GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_COUNT=0)
-set(identity GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=user.name "GIT_CONFIG_VALUE_0=Rel Easer" GIT_CONFIG_KEY_1=user.email
+# The packages' maintainer, as debian/control names them; and another.
+file(STRINGS ${SOURCE_DIR}/debian/control maintainer REGEX "^Maintainer: ")
+string(REGEX REPLACE "^Maintainer: (.*) <(.*)>$" "\\1;\\2" maintainer "${maintainer}")
+list(GET maintainer 0 maintainer_name)
+list(GET maintainer 1 maintainer_email)
+set(identity GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=user.name "GIT_CONFIG_VALUE_0=${maintainer_name}"
+             GIT_CONFIG_KEY_1=user.email GIT_CONFIG_VALUE_1=${maintainer_email})
+set(stranger GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=user.name "GIT_CONFIG_VALUE_0=Rel Easer" GIT_CONFIG_KEY_1=user.email
              GIT_CONFIG_VALUE_1=releaser@kestrin.example)
 function(in_tree)
   run(${CMAKE_COMMAND} -E env ${bare} ${ARGN} WORKING_DIRECTORY ${tree})
@@ -55,7 +63,8 @@ set(cases
   "the latest release's version|${VERSION}||is not above the latest release"
   "a lower version|0.0.1||is not above the latest release"
   "no release version|${next}-rc1||is no release version"
-  "git with no identity|${next}|no identity|git knows no identity")
+  "git with no identity|${next}|no identity|git knows no identity"
+  "an identity that debian/control does not name|${next}|stranger|is not debian/control's Maintainer")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(POP_FRONT case what version how want)
@@ -64,6 +73,8 @@ foreach(case IN LISTS cases)
     file(WRITE ${tree}/untracked "")
   elseif(how STREQUAL "no identity")
     set(env "")
+  elseif(how STREQUAL "stranger")
+    set(env ${stranger})
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${bare} ${env} scripts/release-commit ${version}
                   WORKING_DIRECTORY ${tree} INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
@@ -98,7 +109,7 @@ if(NOT changes MATCHES "\n## \\[Unreleased\\]\n\n## \\[${next}\\] - ${today}\n")
   message(FATAL_ERROR "CHANGELOG.md does not hold an empty [Unreleased] above [${next}] - ${today}")
 endif()
 in_tree(dpkg-parsechangelog -S Maintainer)
-if(NOT out STREQUAL "Rel Easer <releaser@kestrin.example>\n")
+if(NOT out STREQUAL "${maintainer_name} <${maintainer_email}>\n")
   message(FATAL_ERROR "debian/changelog's newest entry is by '${out}', not by git's identity")
 endif()
 in_tree(scripts/release --check)
