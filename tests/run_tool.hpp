@@ -48,6 +48,11 @@ std::string tool_path();
 // vector.
 std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0);
 
+// Why the launcher cannot hand the tool these arguments, or this standard
+// output, as they are, or "" if it can: Node takes arguments as UTF-8 text,
+// and opens the null device for a standard stream that is closed.
+std::string why_launcher_cannot_pass(const std::vector<std::string> &args, tool_stdout out);
+
 // The program of KESTRIN_TOOL_WRAPPER if it is not installed here, else "".
 std::string missing_wrapper();
 

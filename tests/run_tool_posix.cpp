@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -65,6 +66,54 @@ std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
         return "";
     }
     return "the tool runs under an emulator or wrapper that sets its argv[0] itself";
+}
+
+// Whether `text` is valid UTF-8: shortest forms, no surrogate, none past U+10FFFF.
+bool valid_utf8(const std::string &text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t size = lead < 0x80         ? 1
+                                 : (lead >> 5) == 6  ? 2
+                                 : (lead >> 4) == 14 ? 3
+                                 : (lead >> 3) == 30 ? 4
+                                                     : 0;
+        if (size == 0 || i + size > text.size()) {
+            return false;
+        }
+        std::uint32_t code = size == 1 ? lead : lead & (0x7FU >> size);
+        for (std::size_t k = 1; k < size; k++) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 2) {
+                return false;
+            }
+            code = code << 6 | (next & 0x3FU);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += size;
+    }
+    return true;
+}
+
+std::string why_launcher_cannot_pass(const std::vector<std::string> &args, tool_stdout out)
+{
+    if (!KESTRIN_LAUNCHER_IS_NODE) {
+        return "";
+    }
+    if (out == tool_stdout::closed) {
+        return "Node opens the null device for a standard output that is closed, so the tool's is never "
+               "closed";
+    }
+    for (const std::string &arg : args) {
+        if (!valid_utf8(arg)) {
+            return "Node takes arguments as UTF-8 text, so a name that is no valid UTF-8 reaches the tool "
+                   "changed";
+        }
+    }
+    return "";
 }
 
 std::string missing_wrapper()

@@ -73,6 +73,8 @@ std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
     return argv0 ? "" : "Windows starts no program with an empty argument vector";
 }
 
+std::string why_launcher_cannot_pass(const std::vector<std::string> &, tool_stdout) { return ""; }
+
 std::string missing_wrapper() { return ""; }
 
 tool_result run_tool(const tool_run &run)

@@ -332,6 +332,9 @@ TEST_P(tool, runs_as_a_user_runs_it)
     if (const std::string why = why_tool_cannot_start_with(c.argv0); !why.empty()) {
         GTEST_SKIP() << why;
     }
+    if (const std::string why = why_launcher_cannot_pass(c.args, c.stdout_to); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
 #ifdef _WIN32
     if (std::any_of(c.files.begin(), c.files.end(),
                     [](const fixture &file) { return file.what == kind::fifo; })) {
