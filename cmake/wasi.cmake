@@ -2,8 +2,9 @@
 # The WebAssembly build (wasm32-wasi) of the tool: the same sources, built
 # apart in wasi/ as the tool alone for that host, with the Zig toolchain
 # whose wrappers KESTRIN_WASI_TOOLS begins (TOOLSc++, TOOLSar, TOOLSranlib);
-# then, beside this build's own, kestrin.wasm, and kestrin.mjs, which runs
-# it under Node (KESTRIN_NODE).
+# then, beside this build's own, kestrin.wasm, kestrin.mjs, which runs it
+# under Node (KESTRIN_NODE), and the page, kestrin.html, which runs it in a
+# browser.
 find_program(KESTRIN_NODE NAMES node nodejs)
 if(NOT KESTRIN_NODE)
   message(FATAL_ERROR "Node.js is not found, and the WebAssembly build runs under it (Debian: apt-get install nodejs)")
@@ -21,3 +22,25 @@ ExternalProject_Add(kestrin_wasi
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/kestrin.wasm)
 configure_file(web/kestrin.mjs kestrin.mjs COPYONLY)
+
+# The page, kestrin.html: one file, its script esbuild's bundle of
+# web/page.js with the shim and kestrin.wasm inside.
+find_program(KESTRIN_ESBUILD esbuild)
+if(NOT KESTRIN_ESBUILD)
+  message(FATAL_ERROR "esbuild is not found, and it bundles the page (Debian: apt-get install esbuild)")
+endif()
+set(KESTRIN_WEB_MODULES ${PROJECT_SOURCE_DIR}/build/web/node_modules CACHE PATH "The page's npm packages")
+if(NOT EXISTS ${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/package.json)
+  message(FATAL_ERROR "${KESTRIN_WEB_MODULES} lacks @bjorn3/browser_wasi_shim, which the page bundles: "
+                      "run scripts/web-packages")
+endif()
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.html
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/page.js
+          --bundle --format=iife --minify --log-level=warning --loader:.wasm=binary
+          --alias:kestrin.wasm=${PROJECT_BINARY_DIR}/kestrin.wasm --outfile=${PROJECT_BINARY_DIR}/page.js
+  COMMAND ${CMAKE_COMMAND} -DBUNDLE=${PROJECT_BINARY_DIR}/page.js -DVERSION=${PROJECT_VERSION}
+          -DOUT=${PROJECT_BINARY_DIR}/kestrin.html -P ${PROJECT_SOURCE_DIR}/web/page.cmake
+  DEPENDS ${PROJECT_BINARY_DIR}/kestrin.wasm web/page.js web/page.html web/page.cmake
+  VERBATIM)
+add_custom_target(kestrin_page ALL DEPENDS ${PROJECT_BINARY_DIR}/kestrin.html)
+add_dependencies(kestrin_page kestrin_wasi)
