@@ -18,6 +18,12 @@ file(MAKE_DIRECTORY ${zig}/cache)
 set(musl "${zig}/cache/o/1/crt1.o|${zig}/cache/o/2/libc.a(${zig}/cache/o/3/puts.o)")
 set(mingw "/usr/x86_64-w64-mingw32/lib/crt2u.o|/usr/x86_64-w64-mingw32/lib/libpthread.a(thread.o)")
 set(gdtoa "/usr/x86_64-w64-mingw32/lib/libmingwex.a(lib64_libmingwex_a-gdtoa.o)")
+# A libc.a of WebAssembly objects is wasi-libc, not musl.
+set(wasi "${zig}/cache/o/4/crt1-command.o|${zig}/cache/o/5/libc.a(${zig}/cache/o/6/preopens.o)")
+foreach(object o/4/crt1-command.o o/5/libc.a)
+  file(MAKE_DIRECTORY ${zig}/cache/o/4 ${zig}/cache/o/5)
+  execute_process(COMMAND printf "\\0asm\\1\\0\\0\\0" OUTPUT_FILE ${zig}/cache/${object} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 set(libcxx "${zig}/package/lib/libcxx/include/charconv") # a header that the compile read
 set(crt "Files: mingw-w64-crt/crt/*")
 set(winpthreads "Files: mingw-w64-libraries/winpthreads/*")
@@ -32,6 +38,8 @@ set(cases
   "gdtoa in the runtime, a notice of ZPL alone|${gdtoa}|COPYRIGHT.mingw-w64=License: ZPL-2.1|does not hold 'License: Lucent'"
   "libc++'s header code, with its notice|${libcxx}|LICENSE.libcxx=Legacy LLVM License|passes"
   "libc++'s header code, without its notice|${libcxx}|COPYRIGHT.musl=musl|lacks LICENSE.libcxx"
+  "wasi-libc, with its notice|${wasi}|COPYRIGHT.wasi-libc=wasi-libc as a whole|passes"
+  "wasi-libc, with musl's notice|${wasi}|COPYRIGHT.musl=musl|lacks COPYRIGHT.wasi-libc"
   "code of no known component|${musl}|/opt/other/libother.a(other.o)|COPYRIGHT.musl=musl|belongs to no known component")
 set(n 0)
 foreach(case IN LISTS cases)
@@ -42,6 +50,13 @@ foreach(case IN LISTS cases)
   list(POP_BACK fields notice)
   math(EXPR n "${n} + 1")
   set(dir ${WORK_DIR}/${n})
+  # The toolchain's files are there, as a link's are, and hold no WebAssembly.
+  foreach(field IN LISTS fields)
+    string(REGEX REPLACE "\\(.*\\)$" "" file "${field}")
+    if(file MATCHES "^${zig}/" AND NOT EXISTS ${file})
+      file(WRITE ${file} "ELF")
+    endif()
+  endforeach()
   string(REPLACE ";" "\n" trace "CMakeFiles/kestrin.dir/src/kestrin.cpp.o;${fields}")
   file(WRITE ${dir}/trace "${trace}\n")
   string(REGEX MATCH "^([^=]+)=(.*)$" _ "${notice}")
