@@ -6,7 +6,8 @@
 # and time zone, a second later and with nocheck, the tests neither built nor
 # run. The .deb files are the same to the byte. Checks what each package holds, with
 # its modes, its control fields and its changelog; runs the unpacked tool
-# and builds the example consumers against the unpacked kestrin-dev.
+# and builds the example consumers against the unpacked kestrin-dev. The
+# compiler warns of nothing.
 # The lintian test reads what the first build made, in WORK_DIR/first.
 # -D: SOURCE_DIR, WORK_DIR, VERSION, CXX
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
@@ -43,6 +44,10 @@ if(skipped)
 endif()
 if(NOT out MATCHES "\n100% tests passed, 0 tests failed out of [1-9]" OR out MATCHES "Test +#[0-9]+: (debian_packages|bare_path) ")
   message(FATAL_ERROR "the package build ran no suite, or one with the tests that build packages:\n${out}")
+endif()
+# Under Debian's hardening flags too, the compiler has nothing to warn of.
+if(out MATCHES "[^ \n]+:[0-9]+:[0-9]+: warning: [^\n]*")
+  message(FATAL_ERROR "the package build's compiler warns: ${CMAKE_MATCH_0}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
 build_packages(${second} TRUE 027 -b LC_ALL=C.UTF-8 TZ=KST-14 DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck)
