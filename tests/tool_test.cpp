@@ -315,14 +315,27 @@ void feed_in_two_pieces(const fs::path &path, const std::string &contents)
 }
 #endif
 
-// An empty directory of the test's own, for its files and the tool's output.
-fs::path fresh_dir(const std::string &name)
-{
-    const fs::path dir = fs::path{KESTRIN_TEST_TMP} / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+// An empty directory of the test's own, for its files and the tool's output,
+// removed when the test ends, passed or failed: some fixtures are 4 GiB.
+struct scratch_dir {
+    fs::path path;
+
+    explicit scratch_dir(const std::string &name) : path{fs::path{KESTRIN_TEST_TMP} / name}
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    scratch_dir(const scratch_dir &) = delete;
+    scratch_dir &operator=(const scratch_dir &) = delete;
+    ~scratch_dir()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+        if (error) {
+            ADD_FAILURE() << "cannot remove " << path << ": " << error.message();
+        }
+    }
+};
 
 class tool : public runs_tool<testing::TestWithParam<tool_case>> {};
 
@@ -341,7 +354,8 @@ TEST_P(tool, runs_as_a_user_runs_it)
         GTEST_SKIP() << "Windows has no FIFO";
     }
 #endif
-    const fs::path dir = fresh_dir(c.name);
+    const scratch_dir scratch{c.name};
+    const fs::path &dir = scratch.path;
     for (const fixture &file : c.files) {
         make_fixture(dir, file);
     }
@@ -544,7 +558,8 @@ TEST_F(interrupted_output, is_written_again)
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "strace is absent or cannot trace here (Debian: apt-get install strace)";
     }
-    const fs::path dir = fresh_dir("interrupted_output");
+    const scratch_dir scratch{"interrupted_output"};
+    const fs::path &dir = scratch.path;
     make_fixture(dir, {"slots.dol", header_file(slots_header)});
     // LeakSanitizer, where the tool has it, cannot run under ptrace.
     const char *asan = std::getenv("ASAN_OPTIONS");
@@ -573,7 +588,8 @@ TEST_F(one_write, whole_output)
 #ifdef _WIN32
     GTEST_SKIP() << "Windows cannot hand a socket to a process as its standard output here";
 #else
-    const fs::path dir = fresh_dir("one_write");
+    const scratch_dir scratch{"one_write"};
+    const fs::path &dir = scratch.path;
     make_fixture(dir, {"sample.dol", slurp(fs::path{KESTRIN_EXAMPLES_DIR} / "sample.dol")});
     make_fixture(dir, {"full.dol", header_file(every_slot_header)});
     const std::string long_name(20000, 'n');
@@ -635,7 +651,8 @@ TEST_P(real_dol, matches_its_expected_report)
                      << KESTRIN_SAMPLES_DIR << ") lacks them: set it to the folder that holds them\n"
                      << dol << " is absent";
     }
-    const fs::path dir = fresh_dir("real_" + dol.stem().string());
+    const scratch_dir scratch{"real_" + dol.stem().string()};
+    const fs::path &dir = scratch.path;
     const std::string golden = "samples/" + dol.stem().string() + ".txt";
 
     const tool_result result = run_tool({.argv0 = tool_path(), .args = {dol.string()}, .dir = dir});
