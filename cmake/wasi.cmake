@@ -21,10 +21,11 @@ ExternalProject_Add(kestrin_wasi
   INSTALL_COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/kestrin.wasm ${PROJECT_BINARY_DIR}/kestrin.wasm
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/kestrin.wasm)
-configure_file(web/kestrin.mjs kestrin.mjs COPYONLY)
 
-# The page, kestrin.html: one file, its script esbuild's bundle of
-# web/page.js with the shim and kestrin.wasm inside.
+# The launcher, kestrin.mjs, and the page, kestrin.html, share web/run.mjs,
+# which runs the module on the shim. The launcher is esbuild's bundle of
+# web/kestrin.mjs with them; the page, one file, of web/page.js with them
+# and kestrin.wasm inside.
 find_program(KESTRIN_ESBUILD esbuild)
 if(NOT KESTRIN_ESBUILD)
   message(FATAL_ERROR "esbuild is not found, and it bundles the page (Debian: apt-get install esbuild)")
@@ -42,13 +43,19 @@ get_filename_component(zig ${zig}/../package ABSOLUTE)
 set(notices ${PROJECT_SOURCE_DIR}/LICENSE ${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/LICENSE-MIT ${zig}/LICENSE
             ${zig}/lib/libcxx/LICENSE.TXT ${zig}/lib/libc/wasi/LICENSE ${zig}/lib/libc/wasi/LICENSE-MIT
             ${zig}/lib/libc/wasi/libc-bottom-half/cloudlibc/LICENSE ${zig}/lib/libc/wasi/libc-top-half/musl/COPYRIGHT)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.mjs
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/kestrin.mjs
+          --bundle --platform=node --format=esm --minify --log-level=warning --outfile=${PROJECT_BINARY_DIR}/kestrin.mjs
+  DEPENDS web/kestrin.mjs web/run.mjs
+  VERBATIM)
+add_custom_target(kestrin_launcher ALL DEPENDS ${PROJECT_BINARY_DIR}/kestrin.mjs)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.html
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/page.js
           --bundle --format=iife --minify --log-level=warning --loader:.wasm=binary
           --alias:kestrin.wasm=${PROJECT_BINARY_DIR}/kestrin.wasm --outfile=${PROJECT_BINARY_DIR}/page.js
   COMMAND ${CMAKE_COMMAND} -DBUNDLE=${PROJECT_BINARY_DIR}/page.js -DVERSION=${PROJECT_VERSION} "-DNOTICES=${notices}"
           -DOUT=${PROJECT_BINARY_DIR}/kestrin.html -P ${PROJECT_SOURCE_DIR}/web/page.cmake
-  DEPENDS ${PROJECT_BINARY_DIR}/kestrin.wasm web/page.js web/page.html web/page.cmake ${notices}
+  DEPENDS ${PROJECT_BINARY_DIR}/kestrin.wasm web/page.js web/run.mjs web/page.html web/page.cmake ${notices}
   VERBATIM)
 add_custom_target(kestrin_page ALL DEPENDS ${PROJECT_BINARY_DIR}/kestrin.html)
 add_dependencies(kestrin_page kestrin_wasi)

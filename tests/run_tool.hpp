@@ -17,6 +17,7 @@ enum class tool_stdout {
     closed,   // no standard output at all
     file,     // tool_run::out_file, not read back
     given,    // tool_run::out_fd, an open descriptor (not on Windows)
+    gone,     // a pipe whose reader has gone before the run (not on Windows)
 };
 
 struct tool_run {
@@ -28,6 +29,10 @@ struct tool_run {
     std::filesystem::path out_file = {}; // for tool_stdout::file
     int out_fd = -1;                     // for tool_stdout::given
     bool stdin_closed = false;           // else standard input reads from the null device
+    // If set, standard input is a pipe that holds these bytes, then ends (not on Windows).
+    std::optional<std::string> stdin_bytes = std::nullopt;
+    // Run as a user who is not root: as nobody where the tests run as root (not on Windows).
+    bool unprivileged = false;
     // What the tool is started through, such as strace, before any launcher (not on Windows).
     std::vector<std::string> wrapper = {};
     // Called once the tool is running, before waiting for it to end.
@@ -47,11 +52,6 @@ std::string tool_path();
 // emulator or wrapper may set it itself, and Windows has no empty argument
 // vector.
 std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0);
-
-// Why the launcher cannot hand the tool these arguments, or this standard
-// output, as they are, or "" if it can: Node takes arguments as UTF-8 text,
-// and opens the null device for a standard stream that is closed.
-std::string why_launcher_cannot_pass(const std::vector<std::string> &args, tool_stdout out);
 
 // The program of KESTRIN_TOOL_WRAPPER if it is not installed here, else "".
 std::string missing_wrapper();

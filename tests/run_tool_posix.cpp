@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // run_tool for POSIX hosts: fork, set up the descriptors, exec.
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -68,54 +71,6 @@ std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
     return "the tool runs under an emulator or wrapper that sets its argv[0] itself";
 }
 
-// Whether `text` is valid UTF-8: shortest forms, no surrogate, none past U+10FFFF.
-bool valid_utf8(const std::string &text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t size = lead < 0x80         ? 1
-                                 : (lead >> 5) == 6  ? 2
-                                 : (lead >> 4) == 14 ? 3
-                                 : (lead >> 3) == 30 ? 4
-                                                     : 0;
-        if (size == 0 || i + size > text.size()) {
-            return false;
-        }
-        std::uint32_t code = size == 1 ? lead : lead & (0x7FU >> size);
-        for (std::size_t k = 1; k < size; k++) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next >> 6) != 2) {
-                return false;
-            }
-            code = code << 6 | (next & 0x3FU);
-        }
-        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += size;
-    }
-    return true;
-}
-
-std::string why_launcher_cannot_pass(const std::vector<std::string> &args, tool_stdout out)
-{
-    if (!KESTRIN_LAUNCHER_IS_NODE) {
-        return "";
-    }
-    if (out == tool_stdout::closed) {
-        return "Node opens the null device for a standard output that is closed, so the tool's is never "
-               "closed";
-    }
-    for (const std::string &arg : args) {
-        if (!valid_utf8(arg)) {
-            return "Node takes arguments as UTF-8 text, so a name that is no valid UTF-8 reaches the tool "
-                   "changed";
-        }
-    }
-    return "";
-}
-
 std::string missing_wrapper()
 {
     const char *wrapper = std::getenv("KESTRIN_TOOL_WRAPPER");
@@ -166,6 +121,24 @@ tool_result run_tool(const tool_run &run)
     const auto err_path = run.dir / "stderr";
     const std::string program = launched ? words.front() : tool_path();
 
+    // The pipes of a standard input given as bytes, and of a reader that has gone.
+    std::array<int, 2> in{-1, -1};
+    std::array<int, 2> gone{-1, -1};
+    if (run.stdin_bytes) {
+        // At most a pipe's buffer, so written whole before the run.
+        if (pipe(in.data()) != 0 || write(in[1], run.stdin_bytes->data(), run.stdin_bytes->size()) !=
+                                        static_cast<ssize_t>(run.stdin_bytes->size())) {
+            throw std::runtime_error("cannot fill standard input's pipe");
+        }
+        close(in[1]);
+    }
+    if (run.out == tool_stdout::gone) {
+        if (pipe(gone.data()) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        close(gone[0]);
+    }
+
     const pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
@@ -176,6 +149,10 @@ tool_result run_tool(const tool_run &run)
         }
         if (run.stdin_closed) {
             close(0);
+        } else if (run.stdin_bytes) {
+            if (dup2(in[0], 0) < 0) {
+                _exit(127);
+            }
         } else {
             redirect(0, "/dev/null", O_RDONLY);
         }
@@ -198,9 +175,27 @@ tool_result run_tool(const tool_run &run)
                 _exit(127);
             }
             break;
+        case tool_stdout::gone:
+            if (dup2(gone[1], 1) < 0) {
+                _exit(127);
+            }
+            break;
+        }
+        // As a shell starts it, whatever the test runner ignores.
+        signal(SIGPIPE, SIG_DFL);
+        // nobody, whom Linux and the BSDs give the ID 65534.
+        constexpr uid_t nobody = 65534;
+        if (run.unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+            _exit(127);
         }
         execvp(program.c_str(), argv.data());
         _exit(127);
+    }
+    for (const int fd : {in[0], gone[1]}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
     if (run.while_running) {
         run.while_running();

@@ -73,8 +73,6 @@ std::string why_tool_cannot_start_with(const std::optional<std::string> &argv0)
     return argv0 ? "" : "Windows starts no program with an empty argument vector";
 }
 
-std::string why_launcher_cannot_pass(const std::vector<std::string> &, tool_stdout) { return ""; }
-
 std::string missing_wrapper() { return ""; }
 
 tool_result run_tool(const tool_run &run)
@@ -117,6 +115,7 @@ tool_result run_tool(const tool_run &run)
         out = inheritable(run.out_file, GENERIC_WRITE, TRUNCATE_EXISTING);
         break;
     case tool_stdout::given:
+    case tool_stdout::gone:
         throw std::invalid_argument("a descriptor cannot be handed to a Windows process");
     }
     const HANDLE err = inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);

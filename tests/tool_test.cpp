@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -154,16 +155,28 @@ std::string every_byte_nonzero()
     return bytes;
 }
 
-enum class kind { file, directory, fifo };
+// A link's contents are its target; an absolute link's, its target in the test's folder.
+enum class kind { file, directory, fifo, link, absolute_link };
 
 struct fixture {
     std::string name{};
     std::string contents{};
     kind what = kind::file;
-    std::uintmax_t sparse_size = 0; // if set, a file this long: its contents, then a hole
+    std::uintmax_t sparse_size = 0;      // if set, a file this long: its contents, then a hole
+    fs::perms mode = fs::perms::unknown; // if set, its permissions, once every fixture is made
 };
 
 constexpr std::uintmax_t over_4gib = (std::uintmax_t{1} << 32) + 256;
+constexpr fs::perms search_only = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+std::string repeated(const std::string &text, std::size_t times)
+{
+    std::string all;
+    for (std::size_t i = 0; i < times; i++) {
+        all += text;
+    }
+    return all;
+}
 
 struct tool_case {
     const char *name = "";
@@ -175,6 +188,8 @@ struct tool_case {
     std::optional<std::string> argv0 = tool_path();
     tool_stdout stdout_to = tool_stdout::captured;
     bool stdin_closed = false;
+    std::optional<std::string> stdin_bytes = std::nullopt;
+    bool unprivileged = false;
 };
 
 // Names a case in test listings, in place of its bytes.
@@ -245,6 +260,64 @@ const std::vector<tool_case> cases = {
     {.name = "empty_argument_vector", .out = usage("kestrin"), .status = 1, .argv0 = std::nullopt},
     {.name = "fifo_fed_in_two_pieces", .args = {"pipe.dol"},
      .files = {{"pipe.dol", header_file(slots_header), kind::fifo}}, .out = report("pipe.dol", "slots.txt")},
+#ifndef _WIN32
+    // Names as a user types them, each resolved by the system as natively: a
+    // link from its own folder, '.', '..' and doubled slashes alike. Each
+    // decoy holds another header, which a name resolved otherwise would show.
+    {.name = "link_in_a_folder", .args = {"sub/link.dol"},
+     .files = {{"sub", "", kind::directory}, {"sub/sub", "", kind::directory}, {"sub/a.dol", header_file(slots_header)},
+               {"sub/sub/a.dol", header_file({})}, {"a.dol", header_file({})}, {"sub/link.dol", "a.dol", kind::link}},
+     .out = report("sub/link.dol", "slots.txt")},
+    {.name = "link_up_a_folder", .args = {"sub/up.dol"},
+     .files = {{"sub", "", kind::directory}, {"ff.dol", header_file(slots_header)}, {"sub/ff.dol", header_file({})},
+               {"sub/up.dol", "../ff.dol", kind::link}},
+     .out = report("sub/up.dol", "slots.txt")},
+    {.name = "link_out_and_back", .args = {"sub/back.dol"},
+     .files = {{"sub", "", kind::directory}, {"sub/s.dol", header_file(slots_header)},
+               {"sub/back.dol", "../sub/s.dol", kind::link}},
+     .out = report("sub/back.dol", "slots.txt")},
+    {.name = "absolute_link", .args = {"abs.dol"},
+     .files = {{"s.dol", header_file(slots_header)}, {"abs.dol", "s.dol", kind::absolute_link}},
+     .out = report("abs.dol", "slots.txt")},
+    {.name = "dangling_link", .args = {"gone.dol"}, .files = {{"gone.dol", "missing.dol", kind::link}},
+     .out = banner + "File not found: gone.dol\n", .status = 1},
+    {.name = "dot_slash", .args = {"./sub/s.dol"},
+     .files = {{"sub", "", kind::directory}, {"sub/s.dol", header_file(slots_header)}},
+     .out = report("./sub/s.dol", "slots.txt")},
+    {.name = "dot_dot", .args = {"./../dot_dot/sub/s.dol"},
+     .files = {{"sub", "", kind::directory}, {"sub/s.dol", header_file(slots_header)}},
+     .out = report("./../dot_dot/sub/s.dol", "slots.txt")},
+    {.name = "double_slash", .args = {".//sub//s.dol"},
+     .files = {{"sub", "", kind::directory}, {"sub/s.dol", header_file(slots_header)}},
+     .out = report(".//sub//s.dol", "slots.txt")},
+    {.name = "trailing_slash", .args = {"s.dol/"}, .files = {{"s.dol", header_file(slots_header)}},
+     .out = banner + "File not found: s.dol/\n", .status = 1},
+    {.name = "folder_with_slash", .args = {"sub/"}, .files = {{"sub", "", kind::directory}},
+     .out = banner + "Read error: sub/\n", .status = 1},
+    {.name = "name_past_path_max", .args = {"sub/" + repeated("./", 2100) + "s.dol"},
+     .files = {{"sub", "", kind::directory}, {"sub/s.dol", header_file(slots_header)}},
+     .out = banner + "File not found: sub/" + repeated("./", 2100) + "s.dol\n", .status = 1},
+    // A name that is no UTF-8 beside the name that reads it with U+FFFD.
+    {.name = "name_not_utf8", .args = {"bad\xFF.dol"},
+     .files = {{"bad\xFF.dol", header_file(slots_header)}, {"bad\uFFFD.dol", header_file({})}},
+     .out = report("bad\xFF.dol", "slots.txt")},
+    {.name = "dev_stdin_from_a_pipe", .args = {"/dev/stdin"}, .out = report("/dev/stdin", "slots.txt"),
+     .stdin_bytes = header_file(slots_header)},
+    // As a user who is not root: a folder that may be searched but not
+    // listed, and one that may not be entered.
+    {.name = "folder_searched_not_listed", .args = {"locked/s.dol"},
+     .files = {{.name = "locked", .what = kind::directory, .mode = search_only}, {"locked/s.dol", header_file(slots_header)}},
+     .out = report("locked/s.dol", "slots.txt"), .unprivileged = true},
+    {.name = "folder_not_entered", .args = {"shut/s.dol"},
+     .files = {{.name = "shut", .what = kind::directory, .mode = fs::perms::none}, {"shut/s.dol", header_file(slots_header)}},
+     .out = banner + "File not found: shut/s.dol\n", .status = 1, .unprivileged = true},
+    {.name = "file_not_readable", .args = {"secret.dol"},
+     .files = {{.name = "secret.dol", .contents = header_file(slots_header), .mode = fs::perms::none}},
+     .out = banner + "File not found: secret.dol\n", .status = 1, .unprivileged = true},
+    // SIGPIPE ends the tool, as it ends cat: the shell shows 128 + 13.
+    {.name = "reader_gone", .args = {"slots.dol"}, .files = {{"slots.dol", header_file(slots_header)}},
+     .status = 128 + SIGPIPE, .stdout_to = tool_stdout::gone},
+#endif
     // Each system's null device.
 #ifdef _WIN32
     {.name = "nul_device", .args = {"NUL"}, .out = report("NUL", "zero.txt")},
@@ -289,6 +362,12 @@ void make_fixture(const fs::path &dir, const fixture &file)
 #ifndef _WIN32
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
 #endif
+        break;
+    case kind::link:
+        fs::create_symlink(file.contents, path);
+        break;
+    case kind::absolute_link:
+        fs::create_symlink(fs::absolute(dir / file.contents), path);
         break;
     }
 }
@@ -345,9 +424,6 @@ TEST_P(tool, runs_as_a_user_runs_it)
     if (const std::string why = why_tool_cannot_start_with(c.argv0); !why.empty()) {
         GTEST_SKIP() << why;
     }
-    if (const std::string why = why_launcher_cannot_pass(c.args, c.stdout_to); !why.empty()) {
-        GTEST_SKIP() << why;
-    }
 #ifdef _WIN32
     if (std::any_of(c.files.begin(), c.files.end(),
                     [](const fixture &file) { return file.what == kind::fifo; })) {
@@ -360,8 +436,19 @@ TEST_P(tool, runs_as_a_user_runs_it)
         make_fixture(dir, file);
     }
 
-    tool_run run{
-        .argv0 = c.argv0, .args = c.args, .dir = dir, .out = c.stdout_to, .stdin_closed = c.stdin_closed};
+    for (const fixture &file : c.files) {
+        if (file.mode != fs::perms::unknown) {
+            fs::permissions(dir / native_name(file.name), file.mode);
+        }
+    }
+
+    tool_run run{.argv0 = c.argv0,
+                 .args = c.args,
+                 .dir = dir,
+                 .out = c.stdout_to,
+                 .stdin_closed = c.stdin_closed,
+                 .stdin_bytes = c.stdin_bytes,
+                 .unprivileged = c.unprivileged};
 #ifndef _WIN32
     for (const fixture &file : c.files) {
         if (file.what == kind::fifo) {
@@ -370,6 +457,12 @@ TEST_P(tool, runs_as_a_user_runs_it)
     }
 #endif
     const tool_result result = run_tool(run);
+    // Its own again, so that it can be removed.
+    for (const fixture &file : c.files) {
+        if (file.mode != fs::perms::unknown) {
+            fs::permissions(dir / native_name(file.name), fs::perms::owner_all);
+        }
+    }
 
     EXPECT_PRED_FORMAT2(same_bytes, platform_text(c.out), result.out);
     EXPECT_PRED_FORMAT2(same_bytes, platform_text(c.err), result.err);

@@ -1,59 +1,126 @@
 // SPDX-License-Identifier: MIT
 // kestrin under Node: `node kestrin.mjs FILE` runs kestrin.wasm, beside this
 // file, as `kestrin FILE` runs natively: the same output, messages and
-// status, and nothing of its own on either stream.
-import { realpathSync, statSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
+// status, and nothing of its own on either stream. The file is opened here,
+// by open(2) itself, so that every name means what it means natively.
+import { closeSync, fstatSync, openSync, readFileSync, readSync, statSync, writeSync } from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
 
-// Node warns that its WASI is experimental: that is not the tool's to say.
-const emitWarning = process.emitWarning;
-process.emitWarning = (warning, ...rest) => {
-    const type = typeof rest[0] === 'string' ? rest[0] : rest[0]?.type;
-    if (type !== 'ExperimentalWarning') {
-        emitWarning.call(process, warning, ...rest);
-    }
-};
-const { WASI } = await import('node:wasi');
+import { run } from './run.mjs';
 
-// The tool opens only the file that it is given, so the one folder opened
-// to it is the file's, by the name that it is given (wasi-libc opens a name
-// in the folder whose name is its longest prefix), as the host resolves it:
-// through '..' and links alike. A folder that does not resolve is not
-// opened, so the file is not found, as natively.
-const args = process.argv.slice(2);
-const preopens = {};
-if (args.length === 1 && args[0] !== '') {
-    // A name of a folder opens that folder, to be read as a file.
-    const name = isFolder(args[0]) ? args[0] : path.posix.dirname(args[0]);
-    // As the guest names it: without the trailing slashes, which it ignores.
-    const folder = name.replace(/(.)\/+$/, '$1');
+// The script's name and its arguments as bytes, as the user gave them:
+// Linux keeps them in /proc/self/cmdline, where a name that is no UTF-8
+// stays as it is. Elsewhere they are Node's text, and the script its base
+// name; a name that Node could not read as UTF-8 (it shows U+FFFD) cannot
+// be opened as the user named it.
+function commandLine() {
+    const given = process.argv.slice(2);
     try {
-        const real = realpathSync.native(name);
-        if (statSync(real).isDirectory()) {
-            preopens[folder] = real;
+        const words = [];
+        const cmdline = readFileSync('/proc/self/cmdline');
+        for (let start = 0; start < cmdline.length; ) {
+            const end = cmdline.indexOf(0, start);
+            words.push(cmdline.subarray(start, end));
+            start = end + 1;
+        }
+        const ours = words.slice(-(given.length + 1));
+        const decoder = new TextDecoder();
+        if (ours.length === given.length + 1 && ours.slice(1).every((word, i) => decoder.decode(word) === given[i])) {
+            return { words: ours, exact: true };
         }
     } catch {
-        // left unopened
+        // no /proc: Node's text
     }
+    const encoder = new TextEncoder();
+    return { words: [path.basename(process.argv[1]), ...given].map((word) => encoder.encode(word)), exact: false };
 }
 
-function isFolder(name) {
+// The first 256 bytes of the file, read until they are whole or the file
+// ends, as the tool reads them; null where it cannot be opened.
+function header(name) {
+    let fd;
     try {
-        return statSync(name).isDirectory();
+        fd = openSync(Buffer.from(name), 'r');
+    } catch {
+        return null;
+    }
+    const bytes = new Uint8Array(256);
+    let got = 0;
+    try {
+        while (got < bytes.length) {
+            let n;
+            try {
+                n = readSync(fd, bytes, got, bytes.length - got, null);
+            } catch (error) {
+                if (error.code === 'EINTR') {
+                    continue;
+                }
+                return { readError: true };
+            }
+            if (n === 0) {
+                break;
+            }
+            got += n;
+        }
+    } finally {
+        closeSync(fd); // read only: its close can lose nothing
+    }
+    return { bytes: bytes.subarray(0, got) };
+}
+
+// Node opens the null device, read and write, in place of a standard
+// output that was closed; the tool's writes then fail, as they do natively.
+function closedByNode(fd) {
+    try {
+        const flags = /^flags:\s*([0-7]+)$/m.exec(readFileSync(`/proc/self/fdinfo/${fd}`, 'latin1'));
+        const stat = fstatSync(fd);
+        return stat.isCharacterDevice() && stat.rdev === statSync('/dev/null').rdev && (parseInt(flags[1], 8) & 3) === 2;
     } catch {
         return false;
     }
 }
 
-const wasi = new WASI({
-    version: 'preview1',
-    args: [process.argv[1], ...args],
-    env: {},
-    preopens,
-    returnOnExit: true,
-});
-const module = await WebAssembly.compile(await readFile(new URL('kestrin.wasm', import.meta.url)));
-const imports = { wasi_snapshot_preview1: wasi.wasiImport };
-process.exitCode = wasi.start(await WebAssembly.instantiate(module, imports));
+// A reader that has gone ends the tool by SIGPIPE, natively. Node ignores
+// the signal; with a handler added and removed, its default action is back.
+function dieOfSigpipe() {
+    const ignore = () => {};
+    process.on('SIGPIPE', ignore);
+    process.off('SIGPIPE', ignore);
+    process.kill(process.pid, 'SIGPIPE');
+    process.exit(128 + 13);
+}
+
+function output(fd) {
+    const closed = closedByNode(fd);
+    return {
+        write(bytes) {
+            if (closed) {
+                throw new Error('closed');
+            }
+            try {
+                return writeSync(fd, bytes);
+            } catch (error) {
+                if (error.code === 'EPIPE') {
+                    dieOfSigpipe();
+                }
+                throw error;
+            }
+        },
+        close() {
+            closeSync(fd);
+        },
+    };
+}
+
+try {
+    const { words, exact } = commandLine();
+    const name = words.length === 2 ? words[1] : null;
+    const unreadable = name !== null && !exact && new TextDecoder().decode(name).includes('\ufffd');
+    const found = name === null || unreadable ? null : header(name);
+    const module = await WebAssembly.compile(readFileSync(new URL('kestrin.wasm', import.meta.url)));
+    process.exitCode = await run(module, words, found, output(1), output(2));
+} catch (error) {
+    writeSync(2, `kestrin.mjs: ${error.message}\n`);
+    process.exitCode = 1;
+}

@@ -2,8 +2,9 @@
 // The page's script: each file chosen or dropped is reported by kestrin.wasm
 // itself, run as `kestrin NAME` on the file's first 256 bytes, into a <pre>
 // of its own. Nothing leaves the machine.
-import { ConsoleStdout, File, OpenFile, PreopenDirectory, WASI } from '@bjorn3/browser_wasi_shim';
 import wasm from 'kestrin.wasm';
+
+import { run } from './run.mjs';
 
 const tool = WebAssembly.compile(wasm);
 const picker = document.getElementById('files');
@@ -14,10 +15,10 @@ const reports = document.getElementById('reports');
 // with no header (the browser could not read it), the tool finds no file.
 async function report(name, header) {
     const out = [];
-    const ignored = new ConsoleStdout(() => {});
-    const folder = new PreopenDirectory('.', header ? [[name, new File(header, { readonly: true })]] : []);
-    const wasi = new WASI(['kestrin', name], [], [new OpenFile(new File([])), new ConsoleStdout((bytes) => out.push(bytes)), ignored, folder]);
-    wasi.start(await WebAssembly.instantiate(await tool, { wasi_snapshot_preview1: wasi.wasiImport }));
+    const collect = { write: (bytes) => (out.push(bytes.slice()), bytes.length) };
+    const encoder = new TextEncoder();
+    const args = ['kestrin', name].map((arg) => encoder.encode(arg));
+    await run(await tool, args, header ? { bytes: header } : null, collect, { write: (bytes) => bytes.length });
     return new TextDecoder().decode(await new Blob(out).arrayBuffer());
 }
 
