@@ -35,14 +35,21 @@ if(NOT EXISTS ${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/package.json)
   message(FATAL_ERROR "${KESTRIN_WEB_MODULES} lacks @bjorn3/browser_wasi_shim, which the page bundles: "
                       "run scripts/web-packages")
 endif()
-# The notices of what is in it: Kestrin; the shim; in the module, Zig's
-# runtime, libc++'s header code and wasi-libc (the wrappers are in ZIG/bin,
-# the toolchain in ZIG/package).
+# The notices of what is in it, each as COMPONENT|FILE: Kestrin; the shim;
+# in the module, Zig's runtime, libc++'s header code and wasi-libc (the
+# wrappers are in ZIG/bin, the toolchain in ZIG/package).
 get_filename_component(zig ${KESTRIN_WASI_TOOLS}c++ DIRECTORY)
 get_filename_component(zig ${zig}/../package ABSOLUTE)
-set(notices ${PROJECT_SOURCE_DIR}/LICENSE ${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/LICENSE-MIT ${zig}/LICENSE
-            ${zig}/lib/libcxx/LICENSE.TXT ${zig}/lib/libc/wasi/LICENSE ${zig}/lib/libc/wasi/LICENSE-MIT
-            ${zig}/lib/libc/wasi/libc-bottom-half/cloudlibc/LICENSE ${zig}/lib/libc/wasi/libc-top-half/musl/COPYRIGHT)
+set(notices "Kestrin|${PROJECT_SOURCE_DIR}/LICENSE"
+            "browser_wasi_shim|${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/LICENSE-MIT"
+            "Zig's runtime|${zig}/LICENSE"
+            "libc++ (LLVM)|${zig}/lib/libcxx/LICENSE.TXT"
+            "wasi-libc|${zig}/lib/libc/wasi/LICENSE"
+            "wasi-libc|${zig}/lib/libc/wasi/LICENSE-MIT"
+            "wasi-libc: cloudlibc|${zig}/lib/libc/wasi/libc-bottom-half/cloudlibc/LICENSE"
+            "wasi-libc: musl|${zig}/lib/libc/wasi/libc-top-half/musl/COPYRIGHT")
+set(notice_files ${notices})
+list(TRANSFORM notice_files REPLACE "^[^|]*[|]" "")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.mjs
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/kestrin.mjs
           --bundle --platform=node --format=esm --minify --log-level=warning --outfile=${PROJECT_BINARY_DIR}/kestrin.mjs
@@ -55,7 +62,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.html
           --alias:kestrin.wasm=${PROJECT_BINARY_DIR}/kestrin.wasm --outfile=${PROJECT_BINARY_DIR}/page.js
   COMMAND ${CMAKE_COMMAND} -DBUNDLE=${PROJECT_BINARY_DIR}/page.js -DVERSION=${PROJECT_VERSION} "-DNOTICES=${notices}"
           -DOUT=${PROJECT_BINARY_DIR}/kestrin.html -P ${PROJECT_SOURCE_DIR}/web/page.cmake
-  DEPENDS ${PROJECT_BINARY_DIR}/kestrin.wasm web/page.js web/run.mjs web/page.html web/page.cmake ${notices}
+  DEPENDS ${PROJECT_BINARY_DIR}/kestrin.wasm web/page.js web/run.mjs web/page.html web/page.cmake ${notice_files}
   VERBATIM)
 add_custom_target(kestrin_page ALL DEPENDS ${PROJECT_BINARY_DIR}/kestrin.html)
 add_dependencies(kestrin_page kestrin_wasi)

@@ -118,8 +118,8 @@ try {
     const name = words.length === 2 ? words[1] : null;
     const unreadable = name !== null && !exact && new TextDecoder().decode(name).includes('\ufffd');
     const found = name === null || unreadable ? null : header(name);
-    const module = await WebAssembly.compile(readFileSync(new URL('kestrin.wasm', import.meta.url)));
-    process.exitCode = await run(module, words, found, output(1), output(2));
+    const module = new WebAssembly.Module(readFileSync(new URL('kestrin.wasm', import.meta.url)));
+    process.exitCode = run(module, words, found, output(1), output(2));
 } catch (error) {
     writeSync(2, `kestrin.mjs: ${error.message}\n`);
     process.exitCode = 1;

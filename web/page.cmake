@@ -1,18 +1,21 @@
 # SPDX-License-Identifier: MIT
 # Writes the page, OUT, from the template web/page.html: the version; the
 # script, BUNDLE, that esbuild made of page.js with the shim and the module
-# inside, so the page is one file; and the notices of the code in it, the
-# files NOTICES, each as text. -D: BUNDLE, VERSION, NOTICES, OUT
+# inside, so the page is one file; and the notices of the code in it,
+# NOTICES, each COMPONENT|FILE, as the file's text under the component's
+# name. -D: BUNDLE, VERSION, NOTICES, OUT
 cmake_minimum_required(VERSION 3.25)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/page.html page)
 set(notices "")
 foreach(notice IN LISTS NOTICES)
-  file(READ ${notice} text)
+  string(REGEX MATCH "^([^|]*)[|](.*)$" _ "${notice}")
+  set(component "${CMAKE_MATCH_1}")
+  file(READ "${CMAKE_MATCH_2}" text)
   foreach(escape "&|&amp;" "<|&lt;" ">|&gt;")
     string(REGEX MATCH "^(.)\\|(.*)$" _ "${escape}")
     string(REPLACE "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}" text "${text}")
   endforeach()
-  string(APPEND notices "<pre>${text}</pre>\n")
+  string(APPEND notices "<figure><figcaption>${component}</figcaption><pre>${text}</pre></figure>\n")
 endforeach()
 string(REPLACE "@NOTICES@" "${notices}" page "${page}")
 file(READ ${BUNDLE} script)

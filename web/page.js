@@ -1,61 +1,207 @@
 // SPDX-License-Identifier: MIT
 // The page's script: each file chosen or dropped is reported by kestrin.wasm
 // itself, run as `kestrin NAME` on the file's first 256 bytes, into a <pre>
-// of its own. Nothing leaves the machine.
+// of its own, captioned with its name. Nothing leaves the machine.
 import wasm from 'kestrin.wasm';
 
 import { run } from './run.mjs';
 
-const tool = WebAssembly.compile(wasm);
-const picker = document.getElementById('files');
-const drop = document.getElementById('drop');
-const reports = document.getElementById('reports');
+const element = (id) => document.getElementById(id);
+const picker = element('files');
+const reports = element('reports');
+const progress = element('progress');
+const status = element('status');
+const actions = element('actions');
 
-// What the tool prints for the file `name` whose first bytes are `header`;
-// with no header (the browser could not read it), the tool finds no file.
-async function report(name, header) {
+// Files are read a batch at a time, the next batch while this one's reports
+// are made and shown, in order; the page answers between batches.
+const batch = 64;
+
+// What the tool prints for the file `name`, and whether it failed, given
+// what the browser found: { bytes }, the file's first bytes, or { readError }.
+function report(module, name, found) {
     const out = [];
     const collect = { write: (bytes) => (out.push(bytes.slice()), bytes.length) };
     const encoder = new TextEncoder();
     const args = ['kestrin', name].map((arg) => encoder.encode(arg));
-    await run(await tool, args, header ? { bytes: header } : null, collect, { write: (bytes) => bytes.length });
-    return new TextDecoder().decode(await new Blob(out).arrayBuffer());
-}
-
-// Only the header is read, so a file of any size is as quick as a small one.
-async function header(file) {
     try {
-        return new Uint8Array(await file.slice(0, 256).arrayBuffer());
-    } catch {
-        return null;
+        const code = run(module, args, found, collect, { write: (bytes) => bytes.length });
+        const text = new Uint8Array(out.reduce((size, bytes) => size + bytes.length, 0));
+        out.reduce((at, bytes) => (text.set(bytes, at), at + bytes.length), 0);
+        return { text: new TextDecoder().decode(text), failed: code !== 0 };
+    } catch (error) {
+        return { text: `The tool could not run on ${name}: ${error}`, failed: true };
     }
 }
 
-// Each file's report, in the order given; the page notes how long they took.
+// Only the header is taken, so a file of any size is as quick as a small
+// one: the first bytes of the file's stream (a Blob's slice would cost a
+// round trip to the browser's own process for each file, before any read).
+// A file that the browser offers but cannot read (a folder, a file changed
+// or removed since it was chosen) opened, as natively, and failed to read.
+async function header(file) {
+    const bytes = new Uint8Array(256);
+    let got = 0;
+    try {
+        const reader = file.stream().getReader();
+        while (got < bytes.length) {
+            const { value, done } = await reader.read();
+            if (done) {
+                break;
+            }
+            const taken = value.subarray(0, bytes.length - got);
+            bytes.set(taken, got);
+            got += taken.length;
+        }
+        // The rest is not wanted; a stream that fails to stop has given all we want.
+        reader.cancel().catch(() => {});
+    } catch {
+        return { readError: true };
+    }
+    return { bytes: bytes.subarray(0, got) };
+}
+
+// Lets the page answer and paint before the next batch; a message comes
+// back at once, where a timer would wait at least 4 ms.
+function pause() {
+    return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = resolve;
+        channel.port2.postMessage(null);
+    });
+}
+
+const plural = (count) => `${count.toLocaleString('en')} file${count === 1 ? '' : 's'}`;
+
+// Each choice of files starts a run of its own; a later one, or a clear,
+// ends the one before.
+let current = 0;
+
 async function show(files) {
+    const mine = ++current;
     const started = performance.now();
     reports.replaceChildren();
-    const shown = [...files].map(async (file) => {
-        const pre = document.createElement('pre');
-        pre.tabIndex = 0;
-        pre.setAttribute('aria-label', `Report of ${file.name}`);
-        reports.append(pre);
-        pre.textContent = await report(file.name, await header(file));
-        pre.dataset.done = '';
-    });
-    await Promise.all(shown);
+    delete reports.dataset.milliseconds;
+    progress.max = files.length;
+    progress.value = 0;
+    progress.hidden = false;
+    actions.hidden = true;
+    status.textContent = `Reading ${plural(files.length)}…`;
+    let failures = 0;
+    let module;
+    try {
+        module = await tool;
+    } catch {
+        return; // said when the module failed to compile
+    }
+    const read = (start) => Promise.all(files.slice(start, start + batch).map(header));
+    let next = read(0);
+    for (let start = 0; start < files.length; start += batch) {
+        const found = await next;
+        if (mine !== current) {
+            return;
+        }
+        next = read(start + batch);
+        const fragment = document.createDocumentFragment();
+        found.forEach((header, i) => {
+            const { name } = files[start + i];
+            const { text, failed } = report(module, name, header);
+            const figure = document.createElement('figure');
+            const caption = document.createElement('figcaption');
+            const pre = document.createElement('pre');
+            caption.textContent = failed ? `${name} (failed)` : name;
+            pre.textContent = text;
+            pre.tabIndex = 0;
+            pre.dataset.done = '';
+            figure.className = failed ? 'failed' : '';
+            figure.append(caption, pre);
+            fragment.append(figure);
+            failures += failed;
+        });
+        reports.append(fragment);
+        progress.value = start + found.length;
+        progress.textContent = `${progress.value} of ${files.length}`;
+        await pause();
+        if (mine !== current) {
+            return;
+        }
+    }
+    progress.hidden = true;
+    actions.hidden = files.length === 0;
+    status.textContent = `${plural(files.length)} reported` + (failures ? `, ${failures.toLocaleString('en')} with an error.` : '.');
     reports.dataset.milliseconds = String(performance.now() - started);
 }
 
-picker.addEventListener('change', () => show(picker.files));
-drop.addEventListener('click', () => picker.click());
-drop.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    drop.classList.add('over');
-});
-drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-drop.addEventListener('drop', (event) => {
-    event.preventDefault();
-    drop.classList.remove('over');
-    show(event.dataTransfer.files);
-});
+// Every report as one text, each on lines of its own.
+function allReports() {
+    return [...reports.querySelectorAll('pre')].map((pre) => `${pre.textContent}\n`).join('');
+}
+
+function clear() {
+    current++;
+    reports.replaceChildren();
+    progress.hidden = true;
+    actions.hidden = true;
+    status.textContent = 'Reports cleared.';
+}
+
+async function copy() {
+    try {
+        await navigator.clipboard.writeText(allReports());
+        status.textContent = 'Reports copied.';
+    } catch (error) {
+        status.textContent = `The reports could not be copied: ${error.message}`;
+    }
+}
+
+// A download of the text itself: no request leaves the page.
+function save() {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([allReports()], { type: 'text/plain;charset=utf-8' }));
+    link.download = 'kestrin-reports.txt';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    status.textContent = 'Reports saved as kestrin-reports.txt.';
+}
+
+const tool = typeof WebAssembly === 'object' ? WebAssembly.compile(wasm) : null;
+if (tool === null) {
+    element('choose').disabled = picker.disabled = true;
+    status.textContent = 'This browser cannot run WebAssembly, which Kestrin needs here.';
+} else {
+    tool.catch((error) => {
+        status.textContent = `This browser cannot run Kestrin: ${error}`;
+    });
+    // The files are taken, then the choice forgotten, so that the same file
+    // chosen again, changed or not, is read again.
+    picker.addEventListener('change', () => {
+        const files = [...picker.files];
+        picker.value = '';
+        show(files);
+    });
+    element('choose').addEventListener('click', () => picker.click());
+    element('copy').addEventListener('click', copy);
+    element('save').addEventListener('click', save);
+    element('clear').addEventListener('click', clear);
+    // Files dropped anywhere on the page are reported; whatever else is
+    // dropped is refused, and nothing is opened or saved in the page's stead.
+    const hasFiles = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+    document.addEventListener('dragover', (event) => {
+        event.preventDefault();
+        event.dataTransfer.dropEffect = hasFiles(event) ? 'copy' : 'none';
+        document.body.classList.toggle('over', hasFiles(event));
+    });
+    document.addEventListener('dragleave', (event) => {
+        if (event.relatedTarget === null) {
+            document.body.classList.remove('over');
+        }
+    });
+    document.addEventListener('drop', (event) => {
+        event.preventDefault();
+        document.body.classList.remove('over');
+        const files = [...(event.dataTransfer?.files ?? [])];
+        if (files.length > 0) {
+            show(files);
+        }
+    });
+}

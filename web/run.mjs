@@ -85,9 +85,10 @@ class Output extends Fd {
 }
 
 // The module, compiled; `args`, argv[0] first, each as bytes; `found`, as
-// HostFile takes it; `stdout` and `stderr`, as Output takes them. Resolves
-// to the exit status.
-export async function run(module, args, found, stdout, stderr) {
+// HostFile takes it; `stdout` and `stderr`, as Output takes them. Returns
+// the exit status. The instance is made and run at once, and dropped: the
+// browser holds one instance's memory at a time, however many files.
+export function run(module, args, found, stdout, stderr) {
     const fds = [new Fd(), new Output(stdout), new Output(stderr), new Folder('/', found), new Folder('.', found)];
     const host = new WASI([], [], fds, { debug: false });
     const memory = () => new DataView(host.inst.exports.memory.buffer);
@@ -111,6 +112,5 @@ export async function run(module, args, found, stdout, stderr) {
             return 0;
         },
     };
-    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: imports });
-    return host.start(instance);
+    return host.start(new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports }));
 }

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The page in a real browser, headless, driven by puppeteer-core: opened from
-// file:// and from a server on 127.0.0.1, and given at once the sample, the
-// golden cases' files that are made here, a 0-byte file, a 4 GiB sparse
-// file, names in other scripts and with markup, and (in Chromium) a file it
-// cannot read, it
-// shows each file's exact report and asks for nothing but itself. Then its
-// own timing, as figures: a file, then 100 files at once. With SCREENSHOT,
-// it also saves the page showing the sample's report there.
+// The page in a real browser, headless, driven by puppeteer-core, as a user
+// meets it. Opened from file:// and from a server on 127.0.0.1 and given at
+// once the sample, the golden cases' files that are made here, a 0-byte
+// file, a 4 GiB sparse file, long names in many scripts and names with
+// markup, and (in Chromium) a folder, it shows each file's exact report
+// under its name and asks for nothing but itself. Then: the same file,
+// changed and chosen again, is read again; files dropped anywhere are
+// reported, and text dropped changes nothing; the reports copy, save and
+// clear; the status announces counts; axe finds nothing to fault; at a
+// phone's width no report line wraps and nothing scrolls sideways; a
+// browser without WebAssembly, or without scripts, is told so; and the
+// console stays silent. Last, its timing, as figures: 1, 100, 1,000 and
+// 10,000 files, each run's longest pause of the page, and its memory. With
+// SCREENSHOT, it also saves the page showing the sample's report there;
+// with KESTRIN_PAGE_TIMING=no in the environment, it leaves the timing out.
 // Usage: node page.mjs BROWSER PAGE GOLDEN_DIR SAMPLE VERSION MODULES [SCREENSHOT]
-// BROWSER is chromium or firefox; MODULES the folder of puppeteer-core.
+// BROWSER is chromium or firefox; MODULES the folder of puppeteer-core and axe-core.
 import { existsSync } from 'node:fs';
-import { copyFile, mkdir, mkdtemp, readFile, rm, truncate, writeFile } from 'node:fs/promises';
+import { copyFile, link, mkdir, mkdtemp, readFile, rm, truncate, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -25,11 +32,14 @@ if (!existsSync(executables[browserName])) {
     console.log(`SKIPPED: ${why}\n<CTestLabel>skipped: ${why}</CTestLabel>`);
     process.exit(0);
 }
-const puppeteer = createRequire(path.resolve(modules, 'x.js'))('puppeteer-core');
+const require = createRequire(path.resolve(modules, 'x.js'));
+const puppeteer = require('puppeteer-core');
+const axeSource = await readFile(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const banner = `Kestrin v. ${version} by Brimwick\n\n`;
 const golden = async (name) => readFile(path.join(goldenDir, name), 'utf8');
 const reportOf = async (name, body) => `${banner}Filename: ${name}\n${await golden(body)}`;
+const sampleReport = await golden('sample.txt');
 
 // The files, each with the report expected; all given to the page at once.
 const dir = await mkdtemp(path.join(tmpdir(), 'kestrin-page-'));
@@ -48,13 +58,22 @@ await fixture('huge.dol', async (file) => {
     await writeFile(file, '');
     await truncate(file, 4 * 1024 ** 3);
 }, reportOf('huge.dol', 'zero.txt'));
-for (const name of ['zoë.dol', '鷹.dol', 'Кестрел.dol', '<script>alert(1)<b>&amp;.dol']) {
+// Short names, and long ones whose UTF-8 is far longer than their text.
+const longNames = [
+    'Die Legende von Zelda – Der Wind des Großen Meeres (Ausgabe für Österreich).dol',
+    'Легенда о Зельде - Ветер (Россия).dol',
+    'Ο θρύλος της Ζέλντα - Ο άνεμος (Ελλάδα).dol',
+    'ゼルダの伝説 風のタクト 日本版 ディスク一.dol',
+    '塞尔达传说 风之杖 中文版 第一张光盘 正式发行.dol',
+    '🦅🦅🦅 Kestrel 🎮🎮🎮 GameCube 🕹️🕹️🕹️.dol',
+];
+for (const name of ['zoë.dol', '鷹.dol', 'Кестрел.dol', '<script>alert(1)<b>&amp;.dol', ...longNames]) {
     await fixture(name, sample, reportOf(name, 'sample.txt'));
 }
-// A folder, which Chromium offers as a file but cannot read (Firefox's
-// driver refuses to offer it at all; the page's handling is the same).
+// A folder, which Chromium offers as a file but cannot read: natively a
+// read error (Firefox's driver refuses to offer it at all).
 if (browserName === 'chromium') {
-    await fixture('folder.dol', (file) => mkdir(file), `${banner}File not found: folder.dol\n`);
+    await fixture('folder.dol', (file) => mkdir(file), `${banner}Read error: folder.dol\n`);
 }
 
 // Only the page itself is served; every request the server gets is kept.
@@ -69,52 +88,85 @@ const server = createServer(async (request, response) => {
     }
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origins = {
+    'file://': pathToFileURL(pagePath).href,
+    'a server on 127.0.0.1': `http://127.0.0.1:${server.address().port}/kestrin.html`,
+};
 
 const browser = await puppeteer.launch({
     browser: browserName === 'firefox' ? 'firefox' : 'chrome',
     executablePath: executables[browserName],
     headless: true,
-    args: browserName === 'chromium' ? ['--no-sandbox'] : [],
+    args: browserName === 'chromium' && process.getuid?.() === 0 ? ['--no-sandbox'] : [],
 });
 let failed = 0;
 const fail = (message) => {
     console.log(`FAIL: ${browserName}: ${message}`);
     failed = 1;
 };
+const check = (what, ok, detail = '') => (ok ? console.log(`ok: ${browserName}: ${what}`) : fail(`${what}${detail}`));
 
-// Opens the page at `url`, gives it `paths` at once and waits for their
-// reports: the reports, the page's own time, and what else it asked for.
-async function run(url, paths) {
+// A new page at `url`, whose console, errors and requests are kept; `before`
+// runs in it before its own script.
+async function open(url, { width = 860, before } = {}) {
     const page = await browser.newPage();
+    const said = [];
     const requests = [];
+    page.on('console', (message) => said.push(`console.${message.type()}: ${message.text()}`));
+    page.on('pageerror', (error) => said.push(`error: ${error.message}`));
     page.on('request', (request) => requests.push(request.url()));
+    await page.setViewport({ width, height: 900 });
+    if (before) {
+        await page.evaluateOnNewDocument(before);
+    }
     await page.goto(url);
-    const input = await page.$('#files');
-    await input.uploadFile(...paths);
-    await page.waitForFunction((count) => document.querySelectorAll('pre[data-done]').length === count &&
-        document.getElementById('reports').dataset.milliseconds, { timeout: 60000 }, paths.length);
-    const reports = await page.$$eval('pre', (pres) => pres.map((pre) => pre.textContent));
-    const milliseconds = Number(await page.$eval('#reports', (section) => section.dataset.milliseconds));
-    const heading = await page.$eval('h1', (h1) => h1.textContent);
-    return { page, reports, milliseconds, heading, others: requests.filter((r) => r !== url && !r.startsWith('data:')) };
+    const others = () => requests.filter((r) => r !== url && !r.startsWith('data:') && !r.startsWith('blob:'));
+    return { page, said, others };
 }
 
-const origins = {
-    'file://': pathToFileURL(pagePath).href,
-    'a server on 127.0.0.1': `http://127.0.0.1:${server.address().port}/kestrin.html`,
-};
+// Gives the page `paths` by its file input and waits for all their reports.
+async function choose(page, paths) {
+    const input = await page.$('#files');
+    await input.uploadFile(...paths);
+    return shown(page, paths.length);
+}
+
+// Waits, looking now and then rather than on every frame, whose work would
+// slow the page, until the page has shown `count` reports.
+async function shown(page, count) {
+    await page.waitForFunction((count) => document.getElementById('reports').dataset.milliseconds &&
+        document.querySelectorAll('#reports pre[data-done]').length === count, { timeout: 120000, polling: 100 }, count);
+    return page.$$eval('#reports figure', (figures) => figures.map((figure) => ({
+        caption: figure.querySelector('figcaption').textContent,
+        text: figure.querySelector('pre').textContent,
+        failed: figure.classList.contains('failed'),
+    })));
+}
+
+const status = (page) => page.$eval('#status', (element) => element.textContent);
+
 for (const [where, url] of Object.entries(origins)) {
-    const { page, reports, heading, others } = await run(url, files.map((f) => f.file));
+    const { page, said, others } = await open(url);
+    const reports = await choose(page, files.map((f) => f.file));
     files.forEach(({ file, expected }, i) => {
-        if (reports[i] !== expected) {
-            fail(`from ${where}, ${path.basename(file)}: shown\n${reports[i]}\nnot\n${expected}`);
+        const name = path.basename(file);
+        if (reports[i]?.text !== expected) {
+            fail(`from ${where}, ${name}: shown\n${reports[i]?.text}\nnot\n${expected}`);
+        }
+        const caption = name === 'folder.dol' ? `${name} (failed)` : name;
+        if (reports[i]?.caption !== caption || reports[i]?.failed !== (name === 'folder.dol')) {
+            fail(`from ${where}, ${name}: captioned '${reports[i]?.caption}', failed: ${reports[i]?.failed}`);
         }
     });
+    const heading = await page.$eval('h1', (h1) => h1.textContent);
     if (!heading.includes(version)) {
         fail(`from ${where}, the page shows no version ${version}: '${heading}'`);
     }
-    if (others.length > 0) {
-        fail(`from ${where}, the page asked for ${others.join(', ')}`);
+    if (others().length > 0) {
+        fail(`from ${where}, the page asked for ${others().join(', ')}`);
+    }
+    if (said.length > 0) {
+        fail(`from ${where}, the console got:\n${said.join('\n')}`);
     }
     console.log(`${failed ? 'FAIL' : 'ok'}: ${browserName}, from ${where}: ${files.length} files, each its exact report`);
     await page.close();
@@ -123,23 +175,172 @@ if (served.some((url) => url !== '/kestrin.html')) {
     fail(`the server was asked for ${served.join(', ')}`);
 }
 
-// The page's own timing, from choosing the files to their reports shown.
+// As a user goes on: the same file again, drops, the status, copy, save and
+// clear, and what axe makes of it all.
+{
+    const { page, said } = await open(origins['file://'], {
+        before: () => {
+            // What the page copies and saves, kept where the test can read it.
+            Object.defineProperty(navigator, 'clipboard', {
+                value: { writeText: async (text) => (window.copied = text) },
+            });
+            const createObjectURL = URL.createObjectURL;
+            URL.createObjectURL = (blob) => {
+                window.saved = blob;
+                return createObjectURL(blob);
+            };
+        },
+    });
+    const again = path.join(dir, 'again.dol');
+    await copyFile(samplePath, again);
+    await choose(page, [again]);
+    await writeFile(again, everyByte);
+    const changed = await choose(page, [again]);
+    check('the same file, changed and chosen again, is read again',
+        changed.length === 1 && changed[0].text === await reportOf('again.dol', 'every_byte.txt'),
+        `: shown\n${changed[0]?.text}`);
+    check('the status announces the count', await status(page) === '1 file reported.', `: '${await status(page)}'`);
+
+    // A drop onto the page's body, outside the button.
+    const drop = (kind) => page.evaluate((kind, bytes) => {
+        const data = new DataTransfer();
+        if (kind === 'files') {
+            data.items.add(new File([new Uint8Array(bytes)], 'dropped.dol'));
+        } else {
+            data.setData('text/plain', 'not a file');
+        }
+        const over = document.body.dispatchEvent(new DragEvent('dragover', { dataTransfer: data, bubbles: true, cancelable: true }));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+        return !over; // the page took the drag over, so the browser opens and saves nothing
+    }, kind, [...everyByte]);
+    const took = await drop('files');
+    const dropped = await shown(page, 1);
+    check('files dropped anywhere on the page are reported',
+        took && dropped[0].text === await reportOf('dropped.dol', 'every_byte.txt'), `: shown\n${dropped[0]?.text}`);
+    const tookText = await drop('text');
+    const after = await shown(page, 1);
+    check('text dropped changes nothing', tookText && after[0].caption === 'dropped.dol');
+
+    await choose(page, [files[0].file, files[1].file]);
+    const all = `${files[0].expected}\n${files[1].expected}\n`;
+    await page.click('#copy');
+    await page.waitForFunction(() => window.copied !== undefined);
+    check('Copy all reports copies them as one text', await page.evaluate(() => window.copied) === all);
+    await page.click('#save');
+    await page.waitForFunction(() => window.saved !== undefined);
+    check('Save all reports saves them as one text file',
+        await page.evaluate(() => window.saved.text()) === all && await status(page) === 'Reports saved as kestrin-reports.txt.');
+
+    const axe = async () => {
+        await page.evaluate(axeSource);
+        const { violations } = await page.evaluate(() => window.axe.run(document));
+        return violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    };
+    const faults = await axe();
+    check('axe finds nothing to fault with reports shown', faults.length === 0, `: ${faults.join('; ')}`);
+    await page.click('#clear');
+    check('Clear removes every report', await page.$$eval('#reports figure', (f) => f.length) === 0 &&
+        await status(page) === 'Reports cleared.');
+    if (said.length > 0) {
+        fail(`the console got:\n${said.join('\n')}`);
+    }
+    await page.close();
+}
+
+// At a phone's width: no line of a report wraps, and a long name scrolls
+// nothing sideways.
+for (const width of [320, 360]) {
+    const { page } = await open(origins['file://'], { width });
+    const longName = path.join(dir, `${'a'.repeat(245)}.dol`);
+    await copyFile(samplePath, longName);
+    await choose(page, [files[0].file, files[1].file, longName]);
+    const wrapped = await page.$$eval('#reports pre', (pres) => pres.slice(0, 2).map((pre) => {
+        const style = getComputedStyle(pre);
+        const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+        const lines = Math.round((pre.clientHeight - padding) / parseFloat(style.lineHeight));
+        return lines - pre.textContent.split('\n').length;
+    }));
+    check(`at ${width} px, no report line wraps`, wrapped.every((extra) => extra === 0), `: ${wrapped}`);
+    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+    check(`at ${width} px, a name of 249 characters scrolls nothing sideways`, widths[0] <= widths[1], `: ${widths}`);
+    await page.close();
+}
+
+// A browser without WebAssembly says so.
+{
+    const { page } = await open(origins['file://'], { before: () => delete globalThis.WebAssembly });
+    const said = await status(page);
+    const disabled = await page.$eval('#files', (input) => input.disabled);
+    check('a browser without WebAssembly is told so', said.includes('cannot run WebAssembly') && disabled, `: '${said}'`);
+    await page.close();
+}
+// A browser that runs no script is told so, where the driver can say so.
+{
+    const page = await browser.newPage();
+    try {
+        await page.setJavaScriptEnabled(false);
+        await page.goto(origins['file://']);
+        const text = await page.evaluate(() => document.body.innerText);
+        check('a browser that runs no script is told so', text.includes('allow JavaScript'));
+    } catch (error) {
+        console.log(`note: ${browserName}: the driver cannot turn scripts off: ${error.message.split('\n')[0]}`);
+    }
+    await page.close();
+}
+
+if (screenshot) {
+    const { page } = await open(origins['file://']);
+    await page.setViewport({ width: 860, height: 1000 });
+    await choose(page, [files[0].file]);
+    await page.screenshot({ path: screenshot });
+    console.log(`screenshot: ${screenshot}`);
+    await page.close();
+}
+
+// The page's own timing, from choosing the files to their reports shown;
+// the longest the page went without answering meanwhile (a 10 ms timer's
+// lateness); and the memory its scripts hold, where the browser tells.
 const many = path.join(dir, 'many');
 await mkdir(many);
 const copies = [];
-for (let i = 0; i < 100; i++) {
-    copies.push(path.join(many, `copy${i}.dol`));
-    await copyFile(samplePath, copies[i]);
+const counts = process.env.KESTRIN_PAGE_TIMING === 'no' ? [] : [1, 100, 1000, 10000];
+for (let i = 0; i < Math.max(0, ...counts); i++) {
+    copies.push(path.join(many, `copy${String(i).padStart(5, '0')}.dol`));
+    await link(samplePath, copies[i]).catch(() => copyFile(samplePath, copies[i]));
 }
-const one = await run(origins['a server on 127.0.0.1'], [files[0].file]);
-if (screenshot) {
-    await one.page.setViewport({ width: 860, height: 1000 });
-    await one.page.screenshot({ path: screenshot });
-    console.log(`screenshot: ${screenshot}`);
+for (const count of counts) {
+    const { page, said } = await open(origins['a server on 127.0.0.1'], {
+        before: () => {
+            // From the files' arrival (the browser's own work to take them
+            // is not the page's) to their reports shown.
+            window.longestPause = 0;
+            let last = performance.now();
+            let watching = false;
+            document.addEventListener('change', () => {
+                watching = true;
+                last = performance.now();
+            }, true);
+            setInterval(() => {
+                const now = performance.now();
+                if (watching && !document.getElementById('reports').dataset.milliseconds) {
+                    window.longestPause = Math.max(window.longestPause, now - last - 10);
+                }
+                last = now;
+            }, 10);
+        },
+    });
+    const reports = await choose(page, copies.slice(0, count));
+    const wrong = reports.filter((r, i) => r.text !== `${banner}Filename: ${path.basename(copies[i])}\n${sampleReport}`);
+    check(`${count} files at once, each its exact report`, reports.length === count && wrong.length === 0 && said.length === 0,
+        `: ${wrong.length} wrong, ${reports.length} shown; ${said.slice(0, 3).join('; ')}`);
+    const milliseconds = Number(await page.$eval('#reports', (section) => section.dataset.milliseconds));
+    const pause = await page.evaluate(() => window.longestPause);
+    const memory = await page.evaluate(() => performance.memory?.usedJSHeapSize);
+    console.log(`benchmark: ${browserName}: ${count} files in ${milliseconds.toFixed(1)} ms, from choosing them ` +
+        `to their reports shown; the page's longest pause ${pause.toFixed(0)} ms; ` +
+        (memory ? `script memory ${(memory / 2 ** 20).toFixed(1)} MiB` : 'script memory not told'));
+    await page.close();
 }
-const hundred = await run(origins['a server on 127.0.0.1'], copies);
-console.log(`benchmark: ${browserName}: a file in ${one.milliseconds.toFixed(1)} ms, ` +
-    `100 files in ${hundred.milliseconds.toFixed(1)} ms, from choosing them to their reports shown`);
 
 await browser.close();
 server.close();
