@@ -424,6 +424,11 @@ TEST_P(tool, runs_as_a_user_runs_it)
     if (const std::string why = why_tool_cannot_start_with(c.argv0); !why.empty()) {
         GTEST_SKIP() << why;
     }
+    if (KESTRIN_LAUNCHER_IS_NODE && c.stdout_to == tool_stdout::closed) {
+        GTEST_SKIP()
+            << "Node opens the null device in place of a closed standard output, and the launcher cannot "
+               "tell it from one opened by the user";
+    }
 #ifdef _WIN32
     if (std::any_of(c.files.begin(), c.files.end(),
                     [](const fixture &file) { return file.what == kind::fifo; })) {

@@ -3,7 +3,7 @@
 // file, as `kestrin FILE` runs natively: the same output, messages and
 // status, and nothing of its own on either stream. The file is opened here,
 // by open(2) itself, so that every name means what it means natively.
-import { closeSync, fstatSync, openSync, readFileSync, readSync, statSync, writeSync } from 'node:fs';
+import { closeSync, openSync, readFileSync, readSync, writeSync } from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
 
@@ -69,18 +69,6 @@ function header(name) {
     return { bytes: bytes.subarray(0, got) };
 }
 
-// Node opens the null device, read and write, in place of a standard
-// output that was closed; the tool's writes then fail, as they do natively.
-function closedByNode(fd) {
-    try {
-        const flags = /^flags:\s*([0-7]+)$/m.exec(readFileSync(`/proc/self/fdinfo/${fd}`, 'latin1'));
-        const stat = fstatSync(fd);
-        return stat.isCharacterDevice() && stat.rdev === statSync('/dev/null').rdev && (parseInt(flags[1], 8) & 3) === 2;
-    } catch {
-        return false;
-    }
-}
-
 // A reader that has gone ends the tool by SIGPIPE, natively. Node ignores
 // the signal; with a handler added and removed, its default action is back.
 function dieOfSigpipe() {
@@ -92,12 +80,8 @@ function dieOfSigpipe() {
 }
 
 function output(fd) {
-    const closed = closedByNode(fd);
     return {
         write(bytes) {
-            if (closed) {
-                throw new Error('closed');
-            }
             try {
                 return writeSync(fd, bytes);
             } catch (error) {
