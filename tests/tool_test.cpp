@@ -394,6 +394,25 @@ void feed_in_two_pieces(const fs::path &path, const std::string &contents)
 }
 #endif
 
+#ifndef _WIN32
+// The first folder on the way to the tests' own, and to the tool, that other
+// users may not search, or "" if there is none.
+std::string folder_closed_to_others()
+{
+    for (const fs::path &to : {fs::absolute(KESTRIN_TEST_TMP), fs::absolute(tool_path())}) {
+        for (fs::path folder = to.parent_path();; folder = folder.parent_path()) {
+            if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none) {
+                return folder.string();
+            }
+            if (folder == folder.parent_path()) {
+                break;
+            }
+        }
+    }
+    return "";
+}
+#endif
+
 // An empty directory of the test's own, for its files and the tool's output,
 // removed when the test ends, passed or failed: some fixtures are 4 GiB.
 struct scratch_dir {
@@ -433,6 +452,12 @@ TEST_P(tool, runs_as_a_user_runs_it)
     if (std::any_of(c.files.begin(), c.files.end(),
                     [](const fixture &file) { return file.what == kind::fifo; })) {
         GTEST_SKIP() << "Windows has no FIFO";
+    }
+#else
+    if (const std::string closed = folder_closed_to_others();
+        c.unprivileged && geteuid() == 0 && !closed.empty()) {
+        GTEST_SKIP() << "run as nobody, the tool cannot reach the tests' folder: " << closed
+                     << " is closed to other users";
     }
 #endif
     const scratch_dir scratch{c.name};
