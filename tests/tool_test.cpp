@@ -167,6 +167,7 @@ struct fixture {
 };
 
 constexpr std::uintmax_t over_4gib = (std::uintmax_t{1} << 32) + 256;
+#ifndef _WIN32
 constexpr fs::perms search_only = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 std::string repeated(const std::string &text, std::size_t times)
@@ -177,6 +178,7 @@ std::string repeated(const std::string &text, std::size_t times)
     }
     return all;
 }
+#endif
 
 struct tool_case {
     const char *name = "";
