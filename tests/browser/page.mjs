@@ -16,8 +16,8 @@
 // with KESTRIN_PAGE_TIMING=no in the environment, it leaves the timing out.
 // Usage: node page.mjs BROWSER PAGE GOLDEN_DIR SAMPLE VERSION MODULES [SCREENSHOT]
 // BROWSER is chromium or firefox; MODULES the folder of puppeteer-core and axe-core.
-import { existsSync } from 'node:fs';
-import { copyFile, link, mkdir, mkdtemp, readFile, rm, truncate, writeFile } from 'node:fs/promises';
+import { existsSync, rmSync } from 'node:fs';
+import { copyFile, link, mkdir, mkdtemp, readFile, truncate, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -43,6 +43,8 @@ const sampleReport = await golden('sample.txt');
 
 // The files, each with the report expected; all given to the page at once.
 const dir = await mkdtemp(path.join(tmpdir(), 'kestrin-page-'));
+// Removed however the test ends: it holds a 4 GiB file.
+process.on('exit', () => rmSync(dir, { recursive: true, force: true }));
 const files = [];
 async function fixture(name, make, expected) {
     const file = path.join(dir, name);
@@ -344,5 +346,4 @@ for (const count of counts) {
 
 await browser.close();
 server.close();
-await rm(dir, { recursive: true });
 process.exit(failed);
