@@ -331,10 +331,21 @@ for (const count of counts) {
             }, 10);
         },
     });
-    const reports = await choose(page, copies.slice(0, count));
-    const wrong = reports.filter((r, i) => r.text !== `${banner}Filename: ${path.basename(copies[i])}\n${sampleReport}`);
-    check(`${count} files at once, each its exact report`, reports.length === count && wrong.length === 0 && said.length === 0,
-        `: ${wrong.length} wrong, ${reports.length} shown; ${said.slice(0, 3).join('; ')}`);
+    const input = await page.$('#files');
+    await input.uploadFile(...copies.slice(0, count));
+    await page.waitForFunction(() => document.getElementById('reports').dataset.milliseconds,
+        { timeout: 120000, polling: 100 });
+    // Checked in the page: ten thousand reports take the driver far longer to hand over.
+    const [shownCount, wrong] = await page.evaluate((banner, body) => {
+        const figures = [...document.querySelectorAll('#reports figure')];
+        return [figures.length, figures.filter((figure, i) => {
+            const name = `copy${String(i).padStart(5, '0')}.dol`;
+            return figure.querySelector('figcaption').textContent !== name ||
+                figure.querySelector('pre').textContent !== `${banner}Filename: ${name}\n${body}`;
+        }).length];
+    }, banner, sampleReport);
+    check(`${count} files at once, each its exact report`, shownCount === count && wrong === 0 && said.length === 0,
+        `: ${wrong} wrong, ${shownCount} shown; ${said.slice(0, 3).join('; ')}`);
     const milliseconds = Number(await page.$eval('#reports', (section) => section.dataset.milliseconds));
     const pause = await page.evaluate(() => window.longestPause);
     const memory = await page.evaluate(() => performance.memory?.usedJSHeapSize);
