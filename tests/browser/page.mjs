@@ -10,10 +10,9 @@
 // clear; the status announces counts; axe finds nothing to fault; at a
 // phone's width no report line wraps and nothing scrolls sideways; a
 // browser without WebAssembly, or without scripts, is told so; and the
-// console stays silent. Last, its timing, as figures: 1, 100, 1,000 and
+// console stays silent. Last, its timing, as figures, in one page: 1, 100, 1,000 and
 // 10,000 files, each run's longest pause of the page, and its memory. With
-// SCREENSHOT, it also saves the page showing the sample's report there;
-// with KESTRIN_PAGE_TIMING=no in the environment, it leaves the timing out.
+// SCREENSHOT, it also saves the page showing the sample's report there.
 // Usage: node page.mjs BROWSER PAGE GOLDEN_DIR SAMPLE VERSION MODULES [SCREENSHOT]
 // BROWSER is chromium or firefox; MODULES the folder of puppeteer-core and axe-core.
 import { existsSync, rmSync } from 'node:fs';
@@ -305,12 +304,12 @@ if (screenshot) {
 const many = path.join(dir, 'many');
 await mkdir(many);
 const copies = [];
-const counts = process.env.KESTRIN_PAGE_TIMING === 'no' ? [] : [1, 100, 1000, 10000];
-for (let i = 0; i < Math.max(0, ...counts); i++) {
+const counts = [1, 100, 1000, 10000];
+for (let i = 0; i < Math.max(...counts); i++) {
     copies.push(path.join(many, `copy${String(i).padStart(5, '0')}.dol`));
     await link(samplePath, copies[i]).catch(() => copyFile(samplePath, copies[i]));
 }
-for (const count of counts) {
+{
     const { page, said } = await open(origins['a server on 127.0.0.1'], {
         before: () => {
             // From the files' arrival (the browser's own work to take them
@@ -320,6 +319,7 @@ for (const count of counts) {
             let watching = false;
             document.addEventListener('change', () => {
                 watching = true;
+                window.longestPause = 0;
                 last = performance.now();
             }, true);
             setInterval(() => {
@@ -331,27 +331,29 @@ for (const count of counts) {
             }, 10);
         },
     });
-    const input = await page.$('#files');
-    await input.uploadFile(...copies.slice(0, count));
-    await page.waitForFunction(() => document.getElementById('reports').dataset.milliseconds,
-        { timeout: 120000, polling: 100 });
-    // Checked in the page: ten thousand reports take the driver far longer to hand over.
-    const [shownCount, wrong] = await page.evaluate((banner, body) => {
-        const figures = [...document.querySelectorAll('#reports figure')];
-        return [figures.length, figures.filter((figure, i) => {
-            const name = `copy${String(i).padStart(5, '0')}.dol`;
-            return figure.querySelector('figcaption').textContent !== name ||
-                figure.querySelector('pre').textContent !== `${banner}Filename: ${name}\n${body}`;
-        }).length];
-    }, banner, sampleReport);
-    check(`${count} files at once, each its exact report`, shownCount === count && wrong === 0 && said.length === 0,
-        `: ${wrong} wrong, ${shownCount} shown; ${said.slice(0, 3).join('; ')}`);
-    const milliseconds = Number(await page.$eval('#reports', (section) => section.dataset.milliseconds));
-    const pause = await page.evaluate(() => window.longestPause);
-    const memory = await page.evaluate(() => performance.memory?.usedJSHeapSize);
-    console.log(`benchmark: ${browserName}: ${count} files in ${milliseconds.toFixed(1)} ms, from choosing them ` +
-        `to their reports shown; the page's longest pause ${pause.toFixed(0)} ms; ` +
-        (memory ? `script memory ${(memory / 2 ** 20).toFixed(1)} MiB` : 'script memory not told'));
+    for (const count of counts) {
+        const input = await page.$('#files');
+        await input.uploadFile(...copies.slice(0, count));
+        await page.waitForFunction((count) => document.getElementById('reports').dataset.milliseconds &&
+            document.querySelectorAll('#reports figure').length === count, { timeout: 120000, polling: 100 }, count);
+        // Checked in the page: ten thousand reports take the driver far longer to hand over.
+        const [shownCount, wrong] = await page.evaluate((banner, body) => {
+            const figures = [...document.querySelectorAll('#reports figure')];
+            return [figures.length, figures.filter((figure, i) => {
+                const name = `copy${String(i).padStart(5, '0')}.dol`;
+                return figure.querySelector('figcaption').textContent !== name ||
+                    figure.querySelector('pre').textContent !== `${banner}Filename: ${name}\n${body}`;
+            }).length];
+        }, banner, sampleReport);
+        check(`${count} files at once, each its exact report`, shownCount === count && wrong === 0 && said.length === 0,
+            `: ${wrong} wrong, ${shownCount} shown; ${said.slice(0, 3).join('; ')}`);
+        const milliseconds = Number(await page.$eval('#reports', (section) => section.dataset.milliseconds));
+        const pause = await page.evaluate(() => window.longestPause);
+        const memory = await page.evaluate(() => performance.memory?.usedJSHeapSize);
+        console.log(`benchmark: ${browserName}: ${count} files in ${milliseconds.toFixed(1)} ms, from choosing them ` +
+            `to their reports shown; the page's longest pause ${pause.toFixed(0)} ms; ` +
+            (memory ? `script memory ${(memory / 2 ** 20).toFixed(1)} MiB` : 'script memory not told'));
+    }
     await page.close();
 }
 
