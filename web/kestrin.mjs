@@ -76,7 +76,7 @@ function dieOfSigpipe() {
     process.on('SIGPIPE', ignore);
     process.off('SIGPIPE', ignore);
     process.kill(process.pid, 'SIGPIPE');
-    process.exit(128 + 13);
+    process.exit(128 + 13); // what the shell shows for it, should the signal not end it at once
 }
 
 function output(fd) {
