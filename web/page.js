@@ -177,7 +177,9 @@ if (tool === null) {
     picker.addEventListener('change', () => {
         const files = [...picker.files];
         picker.value = '';
-        show(files);
+        if (files.length > 0) {
+            show(files); // a choice cancelled leaves the reports as they are
+        }
     });
     element('choose').addEventListener('click', () => picker.click());
     element('copy').addEventListener('click', copy);
