@@ -10,6 +10,8 @@ const element = (id) => document.getElementById(id);
 const picker = element('files');
 const reports = element('reports');
 const progress = element('progress');
+const done = element('done');
+const count = element('count');
 const status = element('status');
 const actions = element('actions');
 
@@ -71,7 +73,7 @@ function pause() {
     });
 }
 
-const plural = (count) => `${count.toLocaleString('en')} file${count === 1 ? '' : 's'}`;
+const plural = (n) => `${n.toLocaleString('en')} file${n === 1 ? '' : 's'}`;
 
 // Each choice of files starts a run of its own; a later one, or a clear,
 // ends the one before.
@@ -82,8 +84,9 @@ async function show(files) {
     const started = performance.now();
     reports.replaceChildren();
     delete reports.dataset.milliseconds;
-    progress.max = files.length;
-    progress.value = 0;
+    done.max = files.length;
+    done.value = 0;
+    count.textContent = `0 of ${plural(files.length)} read`;
     progress.hidden = false;
     actions.hidden = true;
     status.textContent = `Reading ${plural(files.length)}…`;
@@ -119,8 +122,8 @@ async function show(files) {
             failures += failed;
         });
         reports.append(fragment);
-        progress.value = start + found.length;
-        progress.textContent = `${progress.value} of ${files.length}`;
+        done.value = start + found.length;
+        count.textContent = `${done.value.toLocaleString('en')} of ${plural(files.length)} read`;
         await pause();
         if (mine !== current) {
             return;

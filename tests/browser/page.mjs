@@ -334,6 +334,15 @@ for (let i = 0; i < Math.max(...counts); i++) {
     for (const count of counts) {
         const input = await page.$('#files');
         await input.uploadFile(...copies.slice(0, count));
+        if (count === 10000) {
+            // While they are read, the page shows how many are done.
+            const counted = await page.waitForFunction(() => !document.getElementById('progress').hidden &&
+                /^[1-9][\d,]* of 10,000 files read$/.test(document.getElementById('count').textContent),
+            { timeout: 60000, polling: 50 }).then(() => true, () => false);
+            const actions = await page.$eval('#actions', (element) => element.getBoundingClientRect().height);
+            check('while 10,000 files are read, the page shows how many are done, and no action on them yet',
+                counted && actions === 0);
+        }
         await page.waitForFunction((count) => document.getElementById('reports').dataset.milliseconds &&
             document.querySelectorAll('#reports figure').length === count, { timeout: 120000, polling: 100 }, count);
         // Checked in the page: ten thousand reports take the driver far longer to hand over.
