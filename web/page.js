@@ -22,15 +22,14 @@ const batch = 64;
 // What the tool prints for the file `name`, and whether it failed, given
 // what the browser found: { bytes }, the file's first bytes, or { readError }.
 function report(module, name, found) {
-    const out = [];
-    const collect = { write: (bytes) => (out.push(bytes.slice()), bytes.length) };
+    const decoder = new TextDecoder();
+    let text = '';
+    const collect = { write: (bytes) => ((text += decoder.decode(bytes, { stream: true })), bytes.length) };
     const encoder = new TextEncoder();
     const args = ['kestrin', name].map((arg) => encoder.encode(arg));
     try {
         const code = run(module, args, found, collect, { write: (bytes) => bytes.length });
-        const text = new Uint8Array(out.reduce((size, bytes) => size + bytes.length, 0));
-        out.reduce((at, bytes) => (text.set(bytes, at), at + bytes.length), 0);
-        return { text: new TextDecoder().decode(text), failed: code !== 0 };
+        return { text: text + decoder.decode(), failed: code !== 0 };
     } catch (error) {
         return { text: `The tool could not run on ${name}: ${error}`, failed: true };
     }
@@ -106,9 +105,9 @@ async function show(files) {
         }
         next = read(start + batch);
         const fragment = document.createDocumentFragment();
-        found.forEach((header, i) => {
+        found.forEach((what, i) => {
             const { name } = files[start + i];
-            const { text, failed } = report(module, name, header);
+            const { text, failed } = report(module, name, what);
             const figure = document.createElement('figure');
             const caption = document.createElement('figcaption');
             const pre = document.createElement('pre');
@@ -130,7 +129,7 @@ async function show(files) {
         }
     }
     progress.hidden = true;
-    actions.hidden = files.length === 0;
+    actions.hidden = false;
     status.textContent = `${plural(files.length)} reported` + (failures ? `, ${failures.toLocaleString('en')} with an error.` : '.');
     reports.dataset.milliseconds = String(performance.now() - started);
 }
