@@ -36,13 +36,20 @@ if(NOT EXISTS ${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/package.json)
                       "run scripts/web-packages")
 endif()
 # The notices of what is in it, each as COMPONENT|FILE: Kestrin; the shim;
-# in the module, Zig's runtime, libc++'s header code and wasi-libc (the
-# wrappers are in ZIG/bin, the toolchain in ZIG/package).
+# esbuild's runtime, which it writes into the bundle; in the module,
+# libc++'s header code and wasi-libc (the wrappers are in ZIG/bin, the
+# toolchain in ZIG/package).
+find_file(KESTRIN_ESBUILD_NOTICE copyright PATHS /usr/share/doc/esbuild NO_DEFAULT_PATH
+          DOC "esbuild's licence, which the page shows")
+if(NOT KESTRIN_ESBUILD_NOTICE)
+  message(FATAL_ERROR "esbuild's licence is not found in /usr/share/doc/esbuild: "
+                      "set KESTRIN_ESBUILD_NOTICE to the file that holds it")
+endif()
 get_filename_component(zig ${KESTRIN_WASI_TOOLS}c++ DIRECTORY)
 get_filename_component(zig ${zig}/../package ABSOLUTE)
 set(notices "Kestrin|${PROJECT_SOURCE_DIR}/LICENSE"
             "browser_wasi_shim|${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/LICENSE-MIT"
-            "Zig's runtime|${zig}/LICENSE"
+            "esbuild's runtime|${KESTRIN_ESBUILD_NOTICE}"
             "libc++ (LLVM)|${zig}/lib/libcxx/LICENSE.TXT"
             "wasi-libc|${zig}/lib/libc/wasi/LICENSE"
             "wasi-libc|${zig}/lib/libc/wasi/LICENSE-MIT"
