@@ -3,9 +3,11 @@
 # the notice, with its text, of each third-party component that its
 # binary's trace names (a library's member, a header that the compile read)
 # under the licence of that code, and a trace that names code of no known
-# component is refused. Each case: a trace, the notices in the archive (as
-# NAME=TEXT), and what the check must say ("passes", or its error). -D:
-# SOURCE_DIR, WORK_DIR
+# component is refused; nor may it carry the notice of code that is not
+# there. Each case: a trace, the notices in the archive (as NAME=TEXT, each
+# after an &), and what the check must say ("passes", or its error). A page
+# shows each notice's files, one figure each, and no other. -D: SOURCE_DIR,
+# WORK_DIR
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 find_program(python3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
 if(NOT python3)
@@ -40,6 +42,7 @@ set(cases
   "libc++'s header code, without its notice|${libcxx}|COPYRIGHT.musl=musl|lacks LICENSE.libcxx"
   "wasi-libc, with its notice|${wasi}|COPYRIGHT.wasi-libc=wasi-libc as a whole|passes"
   "wasi-libc, with musl's notice|${wasi}|COPYRIGHT.musl=musl|lacks COPYRIGHT.wasi-libc"
+  "musl, and Zig's notice for code that is not there|${musl}|COPYRIGHT.musl=musl&LICENSE.zig=Zig|carries LICENSE.zig"
   "code of no known component|${musl}|/opt/other/libother.a(other.o)|COPYRIGHT.musl=musl|belongs to no known component")
 set(n 0)
 foreach(case IN LISTS cases)
@@ -59,8 +62,11 @@ foreach(case IN LISTS cases)
   endforeach()
   string(REPLACE ";" "\n" trace "CMakeFiles/kestrin.dir/src/kestrin.cpp.o;${fields}")
   file(WRITE ${dir}/trace "${trace}\n")
-  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${notice}")
-  file(WRITE ${dir}/kestrin-1-test/${CMAKE_MATCH_1} "${CMAKE_MATCH_2}\n")
+  string(REPLACE "&" ";" notice "${notice}")
+  foreach(file IN LISTS notice)
+    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${file}")
+    file(WRITE ${dir}/kestrin-1-test/${CMAKE_MATCH_1} "${CMAKE_MATCH_2}\n")
+  endforeach()
   file(WRITE ${dir}/kestrin-1-test/kestrin "a binary\n")
   # Both kinds of archive that the release makes.
   foreach(kind "zip|cf|zip" "tar.gz|czf|gnutar")
@@ -78,4 +84,28 @@ foreach(case IN LISTS cases)
       message(FATAL_ERROR "${what}, ${suffix}: the check said (${rc}) '${err}', not '${want}'")
     endif()
   endforeach()
+endforeach()
+
+# A page: Kestrin's licence and musl's, as the page's notices are written,
+# and then Zig's too, for code that the trace does not name.
+string(REPLACE "|" "\n" trace "${musl}")
+file(WRITE ${WORK_DIR}/page/trace "${trace}\n")
+file(WRITE ${zig}/package/lib/libc/musl/COPYRIGHT "musl as a whole <MIT>\n")
+file(READ ${SOURCE_DIR}/LICENSE licence)
+set(page "<script>var module = \"AGFzbQEAAAA=\";</script>\n<figure><figcaption>Kestrin</figcaption><pre>${licence}</pre></figure>
+<figure><figcaption>musl</figcaption><pre>musl as a whole &lt;MIT&gt;\n</pre></figure>\n")
+set(zig_notice "<figure><figcaption>Zig's runtime</figcaption><pre>Copyright (c) Zig contributors</pre></figure>\n")
+foreach(case "musl's|${page}|passes" "musl's and Zig's|${page}${zig_notice}|shows the notice of Zig's runtime")
+  string(REGEX MATCH "^([^|]*)[|](.*)[|]([^|]*)$" _ "${case}")
+  set(what "${CMAKE_MATCH_1}")
+  set(want "${CMAKE_MATCH_3}")
+  file(WRITE ${WORK_DIR}/page/kestrin-1.html "${CMAKE_MATCH_2}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ZIG=${zig} ${python3} ${SOURCE_DIR}/scripts/bill-of-materials
+                          check ${WORK_DIR}/page/trace ${WORK_DIR}/page/kestrin-1.html RESULT_VARIABLE rc ERROR_VARIABLE err)
+  string(FIND "${err}" "${want}" at)
+  if(want STREQUAL "passes" AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "a page that shows ${what} notice: the check failed:\n${err}")
+  elseif(NOT want STREQUAL "passes" AND (rc EQUAL 0 OR at EQUAL -1))
+    message(FATAL_ERROR "a page that shows ${what} notices: the check said (${rc}) '${err}', not '${want}'")
+  endif()
 endforeach()
