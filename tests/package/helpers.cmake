@@ -31,6 +31,17 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+# Fails the test unless a check of `what` passed, where `want` is
+# "passes", or failed (status `rc`) with `want` in its error, `err`.
+function(expect_check what want rc err)
+  string(FIND "${err}" "${want}" at)
+  if(want STREQUAL "passes" AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}: the check failed:\n${err}")
+  elseif(NOT want STREQUAL "passes" AND (rc EQUAL 0 OR at EQUAL -1))
+    message(FATAL_ERROR "${what}: the check said (${rc}) '${err}', not '${want}'")
+  endif()
+endfunction()
+
 # What the tool prints for the sample, named on its command line as `name`.
 # -D: VERSION
 function(sample_report name out)
