@@ -31,6 +31,17 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+# Sets python3 to Debian's /usr/bin/python3, which scripts/bill-of-materials
+# runs on, or skips the calling test, saying so. A macro, so that its
+# return() ends the caller.
+macro(require_python3)
+  find_program(python3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
+  if(NOT python3)
+    skipped("/usr/bin/python3 is absent (Debian: apt-get install python3)")
+    return()
+  endif()
+endmacro()
+
 # Fails the test unless a check of `what` passed, where `want` is
 # "passes", or failed (status `rc`) with `want` in its error, `err`.
 function(expect_check what want rc err)

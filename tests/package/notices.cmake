@@ -9,11 +9,7 @@
 # shows each notice's files, one figure each, and no other. -D: SOURCE_DIR,
 # WORK_DIR
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
-find_program(python3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
-if(NOT python3)
-  skipped("/usr/bin/python3 is absent (Debian: apt-get install python3)")
-  return()
-endif()
+require_python3()
 file(REMOVE_RECURSE ${WORK_DIR})
 set(zig ${WORK_DIR}/zig) # stands in for build/zig: the trace names its cache
 file(MAKE_DIRECTORY ${zig}/cache)

@@ -7,11 +7,7 @@
 # command, and the lines that it must print, each after a comma, or its error. -D: SOURCE_DIR,
 # WORK_DIR
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
-find_program(python3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
-if(NOT python3)
-  skipped("/usr/bin/python3 is absent (Debian: apt-get install python3)")
-  return()
-endif()
+require_python3()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
