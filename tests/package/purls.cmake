@@ -30,13 +30,13 @@ foreach(case IN LISTS cases)
   list(POP_FRONT fields what first second want)
   math(EXPR n "${n} + 1")
   set(components "")
-  foreach(purl "${first}" "${second}")
-    list(LENGTH components i)
-    string(APPEND components "${comma}{\"type\": \"library\", \"bom-ref\": \"c${i}\", \"name\": \"c${i}\", \"version\": \"1\",
+  set(ids 0 1)
+  set(both "${first}" "${second}")
+  foreach(i purl IN ZIP_LISTS ids both)
+    list(APPEND components "{\"type\": \"library\", \"bom-ref\": \"c${i}\", \"name\": \"c${i}\", \"version\": \"1\",
         \"supplier\": {\"name\": \"someone\"}, \"purl\": \"${purl}\"}")
-    set(comma ",")
   endforeach()
-  set(comma "")
+  list(JOIN components "," components)
   file(WRITE ${WORK_DIR}/${n}.cdx.json "{\"bomFormat\": \"CycloneDX\", \"specVersion\": \"1.5\", \"version\": 1,
     \"metadata\": {\"timestamp\": \"2026-12-25T00:00:00Z\", \"authors\": [{\"name\": \"someone\"}]},
     \"components\": [${components}],
