@@ -35,10 +35,13 @@ if(NOT EXISTS ${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/package.json)
   message(FATAL_ERROR "${KESTRIN_WEB_MODULES} lacks @bjorn3/browser_wasi_shim, which the page bundles: "
                       "run scripts/web-packages")
 endif()
-# The notices of what is in it, each as COMPONENT|FILE: Kestrin; the shim;
-# esbuild's runtime, which it writes into the bundle; in the module,
-# libc++'s header code and wasi-libc (the wrappers are in ZIG/bin, the
-# toolchain in ZIG/package).
+# The notices of what is in it, each as COMPONENT|FILE, or as
+# COMPONENT|FILE|header for the header of a source that asks for its own:
+# Kestrin; the shim; esbuild's runtime, which it writes into the bundle; in
+# the module, libc++'s header code and wasi-libc, with the headers of
+# emmalloc and of cloudlibc's files, all of which have one (the wrappers are
+# in ZIG/bin, the toolchain in ZIG/package). The release checks these
+# against the files that the module's link keeps.
 find_file(KESTRIN_ESBUILD_NOTICE copyright PATHS /usr/share/doc/esbuild NO_DEFAULT_PATH
           DOC "esbuild's licence, which the page shows")
 if(NOT KESTRIN_ESBUILD_NOTICE)
@@ -54,9 +57,11 @@ set(notices "Kestrin|${PROJECT_SOURCE_DIR}/LICENSE"
             "wasi-libc|${zig}/lib/libc/wasi/LICENSE"
             "wasi-libc|${zig}/lib/libc/wasi/LICENSE-MIT"
             "wasi-libc: cloudlibc|${zig}/lib/libc/wasi/libc-bottom-half/cloudlibc/LICENSE"
-            "wasi-libc: musl|${zig}/lib/libc/wasi/libc-top-half/musl/COPYRIGHT")
+            "wasi-libc: musl|${zig}/lib/libc/wasi/libc-top-half/musl/COPYRIGHT"
+            "wasi-libc: emmalloc/emmalloc.c|${zig}/lib/libc/wasi/emmalloc/emmalloc.c|header"
+            "wasi-libc: cloudlibc's files, each with this header|${zig}/lib/libc/wasi/libc-bottom-half/cloudlibc/src/libc/errno/errno.c|header")
 set(notice_files ${notices})
-list(TRANSFORM notice_files REPLACE "^[^|]*[|]" "")
+list(TRANSFORM notice_files REPLACE "^[^|]*[|]([^|]*).*$" "\\1")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.mjs
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/kestrin.mjs
           --bundle --platform=node --format=esm --minify --log-level=warning --outfile=${PROJECT_BINARY_DIR}/kestrin.mjs

@@ -3,14 +3,21 @@
 # script, BUNDLE, that esbuild made of page.js with the shim and the module
 # inside, so the page is one file; and the notices of the code in it,
 # NOTICES, each COMPONENT|FILE, as the file's text under the component's
-# name. -D: BUNDLE, VERSION, NOTICES, OUT
+# name, or COMPONENT|FILE|header, as the file's first comment alone.
+# -D: BUNDLE, VERSION, NOTICES, OUT
 cmake_minimum_required(VERSION 3.25)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/page.html page)
 set(notices "")
 foreach(notice IN LISTS NOTICES)
-  string(REGEX MATCH "^([^|]*)[|](.*)$" _ "${notice}")
+  string(REGEX MATCH "^([^|]*)[|]([^|]*)([|]header)?$" _ "${notice}")
   set(component "${CMAKE_MATCH_1}")
+  set(only_header "${CMAKE_MATCH_3}")
   file(READ "${CMAKE_MATCH_2}" text)
+  if(only_header)
+    # A /* */ block, or a run of // lines.
+    string(REGEX MATCH "^[ \t\r\n]*(/[*]([^*]|[*]+[^*/])*[*]+/|([ \t]*//[^\n]*\n)+)" _ "${text}")
+    string(REGEX REPLACE "[ \t\r\n]+$" "" text "${CMAKE_MATCH_1}")
+  endif()
   foreach(escape "&|&amp;" "<|&lt;" ">|&gt;")
     string(REGEX MATCH "^(.)\\|(.*)$" _ "${escape}")
     string(REPLACE "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}" text "${text}")
