@@ -35,7 +35,13 @@ install(FILES src/dol.h src/dol.hpp src/byteswap.hpp DESTINATION ${CMAKE_INSTALL
 install(TARGETS kestrin_dol EXPORT kestrin_targets) # the whole CMake package
 install(EXPORT kestrin_targets NAMESPACE kestrin:: FILE kestrinConfig.cmake DESTINATION ${cmake_dir} COMPONENT dev)
 include(CMakePackageConfigHelpers)
-write_basic_package_version_file(kestrinConfigVersion.cmake COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+# ARCH_INDEPENDENT returns before the word-size check, but CMake still
+# writes this build's word size into the code after it: without one, the
+# file is the same on 32- and 64-bit builders.
+block()
+  set(CMAKE_SIZEOF_VOID_P "")
+  write_basic_package_version_file(kestrinConfigVersion.cmake COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+endblock()
 install(FILES ${PROJECT_BINARY_DIR}/kestrinConfigVersion.cmake DESTINATION ${cmake_dir} COMPONENT dev)
 
 # kestrin.pc names the prefix, so each install writes its own into place.

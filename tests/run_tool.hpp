@@ -37,6 +37,8 @@ struct tool_run {
     std::vector<std::string> wrapper = {};
     // Called once the tool is running, before waiting for it to end.
     std::function<void()> while_running = {};
+    // The tool to run, where not tool_path(): a copy of it (not on Windows).
+    std::filesystem::path tool = {};
 };
 
 struct tool_result {

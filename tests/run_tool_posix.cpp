@@ -107,8 +107,9 @@ tool_result run_tool(const tool_run &run)
     if (launched && run.argv0 != tool_path()) {
         words.insert(words.end(), {argv0_option, run.argv0.value_or("")});
     }
+    const std::string tool = run.tool.empty() ? tool_path() : run.tool.string();
     if (launched) {
-        words.push_back(tool_path());
+        words.push_back(tool);
     }
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char *> argv;
@@ -119,7 +120,7 @@ tool_result run_tool(const tool_run &run)
 
     const auto out_path = run.dir / "stdout";
     const auto err_path = run.dir / "stderr";
-    const std::string program = launched ? words.front() : tool_path();
+    const std::string program = launched ? words.front() : tool;
 
     // The pipes of a standard input given as bytes, and of a reader that has gone.
     std::array<int, 2> in{-1, -1};

@@ -396,34 +396,61 @@ void feed_in_two_pieces(const fs::path &path, const std::string &contents)
 }
 #endif
 
+constexpr fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+
 #ifndef _WIN32
-// The first folder on the way to the tests' own, and to the tool, that other
-// users may not search, or "" if there is none.
-std::string folder_closed_to_others()
-{
-    for (const fs::path &to : {fs::absolute(KESTRIN_TEST_TMP), fs::absolute(tool_path())}) {
-        for (fs::path folder = to.parent_path();; folder = folder.parent_path()) {
-            if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none) {
-                return folder.string();
-            }
-            if (folder == folder.parent_path()) {
-                break;
-            }
+// A folder of the tests' own that other users may enter, in the system's
+// temporary folder, with a copy of the tool (and, beside a launcher's tool,
+// of the module that it loads): run as nobody, the tool could reach no
+// build folder below one closed to other users, such as /root. It goes
+// when the tests end.
+struct open_folder {
+    fs::path path;
+    fs::path tool;
+
+    open_folder()
+    {
+        std::string name = (fs::temp_directory_path() / "kestrin-tests-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            throw std::runtime_error("cannot make a folder " + name + ": " + std::strerror(errno));
+        }
+        path = name;
+        fs::permissions(path, open_to_all);
+        const fs::path built = tool_path();
+        tool = path / built.filename();
+        fs::copy_file(built, tool);
+        if (KESTRIN_LAUNCHER_IS_NODE) {
+            fs::copy_file(built.parent_path() / "kestrin.wasm", path / "kestrin.wasm");
         }
     }
-    return "";
+    open_folder(const open_folder &) = delete;
+    open_folder &operator=(const open_folder &) = delete;
+    ~open_folder()
+    {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+};
+
+const open_folder &tests_open_folder()
+{
+    static const open_folder folder;
+    return folder;
 }
 #endif
 
 // An empty directory of the test's own, for its files and the tool's output,
-// removed when the test ends, passed or failed: some fixtures are 4 GiB.
+// in `base`, removed when the test ends, passed or failed: some fixtures are
+// 4 GiB.
 struct scratch_dir {
     fs::path path;
 
-    explicit scratch_dir(const std::string &name) : path{fs::path{KESTRIN_TEST_TMP} / name}
+    explicit scratch_dir(const std::string &name, const fs::path &base = KESTRIN_TEST_TMP) : path{base / name}
     {
         fs::remove_all(path);
         fs::create_directories(path);
+        fs::permissions(path, open_to_all);
     }
     scratch_dir(const scratch_dir &) = delete;
     scratch_dir &operator=(const scratch_dir &) = delete;
@@ -455,14 +482,15 @@ TEST_P(tool, runs_as_a_user_runs_it)
                     [](const fixture &file) { return file.what == kind::fifo; })) {
         GTEST_SKIP() << "Windows has no FIFO";
     }
-#else
-    if (const std::string closed = folder_closed_to_others();
-        c.unprivileged && geteuid() == 0 && !closed.empty()) {
-        GTEST_SKIP() << "run as nobody, the tool cannot reach the tests' folder: " << closed
-                     << " is closed to other users";
-    }
-#endif
     const scratch_dir scratch{c.name};
+    const fs::path tool = {};
+#else
+    // As nobody, the tool runs as its copy in the folder open to all, on files there.
+    const bool as_nobody = c.unprivileged && geteuid() == 0;
+    const scratch_dir scratch =
+        as_nobody ? scratch_dir{c.name, tests_open_folder().path} : scratch_dir{c.name};
+    const fs::path tool = as_nobody ? tests_open_folder().tool : fs::path{};
+#endif
     const fs::path &dir = scratch.path;
     for (const fixture &file : c.files) {
         make_fixture(dir, file);
@@ -480,7 +508,8 @@ TEST_P(tool, runs_as_a_user_runs_it)
                  .out = c.stdout_to,
                  .stdin_closed = c.stdin_closed,
                  .stdin_bytes = c.stdin_bytes,
-                 .unprivileged = c.unprivileged};
+                 .unprivileged = c.unprivileged,
+                 .tool = tool};
 #ifndef _WIN32
     for (const fixture &file : c.files) {
         if (file.what == kind::fifo) {
@@ -524,7 +553,7 @@ class faulty_output : public runs_tool<testing::Test> {
         if (python3.empty() || python3.ends_with("-NOTFOUND")) {
             GTEST_SKIP()
                 << "python3 is absent, so the FUSE fixture cannot run (Debian: apt-get install python3 "
-                   "python3-fuse fuse3)";
+                   "python3-pyfuse3 fuse3)";
         }
         // A folder of each test's own: ctest runs them side by side.
         dir = fs::path{KESTRIN_TEST_TMP} / "faulty_output" /

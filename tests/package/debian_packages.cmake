@@ -115,7 +115,7 @@ foreach(check "${tool_deb}|runtime|kestrin|" "${dev_deb}|dev|kestrin-dev|")
 endforeach()
 
 # Control fields, each package's own.
-foreach(check "${tool_deb}|Package: kestrin\nSection: utils\nArchitecture: ${arch}\n"
+foreach(check "${tool_deb}|Package: kestrin\nSection: utils\nArchitecture: ${arch}\nMulti-Arch: foreign\n"
               "${dev_deb}|Package: kestrin-dev\nSection: libdevel\nArchitecture: all\nMulti-Arch: foreign\n")
   string(REPLACE "|" ";" check "${check}")
   list(GET check 0 deb)
