@@ -31,12 +31,13 @@ struct tool_run {
     bool stdin_closed = false;           // else standard input reads from the null device
     // If set, standard input is a pipe that holds these bytes, then ends (not on Windows).
     std::optional<std::string> stdin_bytes = std::nullopt;
+    int in_fd = -1; // if set, standard input is this descriptor (not on Windows)
     // Run as a user who is not root: as nobody where the tests run as root (not on Windows).
     bool unprivileged = false;
     // What the tool is started through, such as strace, before any launcher (not on Windows).
     std::vector<std::string> wrapper = {};
-    // Called once the tool is running, before waiting for it to end.
-    std::function<void()> while_running = {};
+    // Called once the tool is running, with its process ID, before waiting for it to end.
+    std::function<void(long)> while_running = {};
     // The tool to run, where not tool_path(): a copy of it (not on Windows).
     std::filesystem::path tool = {};
 };

@@ -150,8 +150,8 @@ tool_result run_tool(const tool_run &run)
         }
         if (run.stdin_closed) {
             close(0);
-        } else if (run.stdin_bytes) {
-            if (dup2(in[0], 0) < 0) {
+        } else if (run.stdin_bytes || run.in_fd >= 0) {
+            if (dup2(run.stdin_bytes ? in[0] : run.in_fd, 0) < 0) {
                 _exit(127);
             }
         } else {
@@ -199,7 +199,7 @@ tool_result run_tool(const tool_run &run)
         }
     }
     if (run.while_running) {
-        run.while_running();
+        run.while_running(pid);
     }
     int wstatus = 0;
     if (waitpid(pid, &wstatus, 0) != pid) {

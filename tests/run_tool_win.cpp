@@ -139,7 +139,7 @@ tool_result run_tool(const tool_run &run)
         throw std::runtime_error("CreateProcessW failed");
     }
     if (run.while_running) {
-        run.while_running();
+        run.while_running(static_cast<long>(process.dwProcessId));
     }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;

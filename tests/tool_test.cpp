@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -377,7 +380,10 @@ void make_fixture(const fs::path &dir, const fixture &file)
 // Writes a FIFO's contents in two pieces, the second only once the tool has
 // read the first, so that its first read returns only the first piece.
 #ifndef _WIN32
-void feed_in_two_pieces(const fs::path &path, const std::string &contents)
+// Writes the first half of `contents` into the FIFO at `path`, waits until
+// its reader has taken it, calls `between` (if any), then writes the rest.
+void feed_in_two_pieces(const fs::path &path, const std::string &contents,
+                        const std::function<void()> &between = {})
 {
     const int fd = open(path.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
@@ -390,8 +396,16 @@ void feed_in_two_pieces(const fs::path &path, const std::string &contents)
         ASSERT_GE(poll(&gone, 1, 1), 0);
         ASSERT_EQ(gone.revents & POLLERR, 0) << "the tool closed the FIFO before reading the first piece";
     }
-    ASSERT_EQ(write(fd, contents.data() + half, contents.size() - half),
-              static_cast<ssize_t>(contents.size() - half));
+    if (between) {
+        between();
+        // A reader that it ended may take no more: no SIGPIPE here.
+        const sighandler_t was = signal(SIGPIPE, SIG_IGN);
+        (void)!write(fd, contents.data() + half, contents.size() - half);
+        signal(SIGPIPE, was);
+    } else {
+        ASSERT_EQ(write(fd, contents.data() + half, contents.size() - half),
+                  static_cast<ssize_t>(contents.size() - half));
+    }
     close(fd);
 }
 #endif
@@ -513,7 +527,9 @@ TEST_P(tool, runs_as_a_user_runs_it)
 #ifndef _WIN32
     for (const fixture &file : c.files) {
         if (file.what == kind::fifo) {
-            run.while_running = [&] { feed_in_two_pieces(dir / native_name(file.name), file.contents); };
+            run.while_running = [&](long) {
+                feed_in_two_pieces(dir / native_name(file.name), file.contents);
+            };
         }
     }
 #endif
@@ -790,6 +806,115 @@ TEST_F(one_write, whole_output)
         EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
         EXPECT_EQ(status, result.status);
     }
+#endif
+}
+
+// The tool leaves the descriptors that it was given as they were: pipes
+// that were blocking stay blocking, for every program that shares them;
+// and a write that a full pipe cannot take yet waits for its reader, who
+// gets the report after what filled the pipe.
+class given_descriptors : public runs_tool<testing::Test> {};
+
+TEST_F(given_descriptors, stay_as_they_were)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no descriptor flags to keep";
+#else
+    const scratch_dir scratch{"given_descriptors"};
+    const fs::path &dir = scratch.path;
+    make_fixture(dir, {"sample.dol", slurp(fs::path{KESTRIN_EXAMPLES_DIR} / "sample.dol")});
+    std::array<int, 2> in{};
+    std::array<int, 2> out{};
+    ASSERT_EQ(pipe(in.data()), 0);
+    ASSERT_EQ(pipe(out.data()), 0);
+    // Fill the output pipe, then make it blocking again.
+    ASSERT_EQ(fcntl(out[1], F_SETFL, O_NONBLOCK), 0);
+    std::string filled;
+    const std::string block(4096, 'f');
+    for (ssize_t n = 0; (n = write(out[1], block.data(), block.size())) > 0;) {
+        filled.append(block, 0, static_cast<std::size_t>(n));
+    }
+    ASSERT_EQ(fcntl(out[1], F_SETFL, 0), 0);
+    // The reader comes later, and reads to the end: to the tool's exit,
+    // once the write end here is closed too.
+    std::string drained;
+    std::thread reader{[&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string buf(65536, '\0');
+        for (ssize_t n = 0; (n = read(out[0], buf.data(), buf.size())) > 0;) {
+            drained.append(buf, 0, static_cast<std::size_t>(n));
+        }
+    }};
+    const tool_result result = run_tool({.argv0 = tool_path(),
+                                         .args = {"sample.dol"},
+                                         .dir = dir,
+                                         .out = tool_stdout::given,
+                                         .out_fd = out[1],
+                                         .in_fd = in[0]});
+    for (const int fd : {in[0], in[1], out[0], out[1]}) {
+        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "descriptor " << fd << " is non-blocking";
+    }
+    close(out[1]);
+    reader.join();
+    for (const int fd : {in[0], in[1], out[0]}) {
+        close(fd);
+    }
+    EXPECT_PRED_FORMAT2(same_bytes, filled + report("sample.dol", "sample.txt"), drained);
+    EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
+    EXPECT_EQ(0, result.status);
+#endif
+}
+
+// A signal whose default action ends a process ends the tool, which has no
+// handler of its own: sent while it waits for the rest of its header from a
+// FIFO, SIGUSR1 ends it, with nothing written (under Node, it opens no
+// inspector), as SIGTERM does.
+class signals : public runs_tool<testing::Test> {};
+
+TEST_F(signals, end_the_tool)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no signals to send";
+#else
+    const scratch_dir scratch{"signals"};
+    const fs::path &dir = scratch.path;
+    for (const int number : {SIGUSR1, SIGTERM}) {
+        SCOPED_TRACE(strsignal(number));
+        fs::remove(dir / "fifo.dol");
+        make_fixture(dir, {"fifo.dol", "", kind::fifo});
+        tool_run run{.argv0 = tool_path(), .args = {"fifo.dol"}, .dir = dir};
+        run.while_running = [&](long pid) {
+            feed_in_two_pieces(dir / "fifo.dol", header_file(slots_header),
+                               [&] { ASSERT_EQ(kill(static_cast<pid_t>(pid), number), 0); });
+        };
+        const tool_result result = run_tool(run);
+        EXPECT_EQ(128 + number, result.status);
+        EXPECT_PRED_FORMAT2(same_bytes, "", result.out);
+        EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
+    }
+#endif
+}
+
+// Output to a file past the file size limit: SIGXFSZ ends the tool, as it
+// ends any program that does not ignore it.
+TEST_F(signals, past_the_file_size_limit)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit";
+#else
+    const scratch_dir scratch{"file_size_limit"};
+    const fs::path &dir = scratch.path;
+    make_fixture(dir, {"slots.dol", header_file(slots_header)});
+    make_fixture(dir, {"out", ""});
+    const tool_result result = run_tool({.argv0 = tool_path(),
+                                         .args = {"slots.dol"},
+                                         .dir = dir,
+                                         .out = tool_stdout::file,
+                                         .out_file = dir / "out",
+                                         .wrapper = {"sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}});
+    EXPECT_EQ(128 + SIGXFSZ, result.status);
+    EXPECT_PRED_FORMAT2(same_bytes, "", slurp(dir / "out"));
+    EXPECT_PRED_FORMAT2(same_bytes, "", result.err);
 #endif
 }
 

@@ -3,11 +3,19 @@
 // file, as `kestrin FILE` runs natively: the same output, messages and
 // status, and nothing of its own on either stream. The file is opened here,
 // by open(2) itself, so that every name means what it means natively.
-import { closeSync, openSync, readFileSync, readSync, writeSync } from 'node:fs';
-import path from 'node:path';
-import process from 'node:process';
-
 import { run } from './run.mjs';
+
+// Node's `process` is used as the global that it is: an import of
+// node:process reads every property of it, standard input and output among
+// them, which makes them streams and turns their pipes non-blocking, for
+// every program that shares them. Node's modules come from
+// process.getBuiltinModule where Node has it (20.16 and later), which
+// costs less at start than an import.
+const { process } = globalThis;
+const [{ closeSync, openSync, readFileSync, readSync, readdirSync, readlinkSync, realpathSync, writeSync }, path] =
+    process.getBuiltinModule
+        ? [process.getBuiltinModule('node:fs'), process.getBuiltinModule('node:path')]
+        : await Promise.all([import('node:fs'), import('node:path').then((module) => module.default)]);
 
 // The script's name and its arguments as bytes, as the user gave them:
 // Linux keeps them in /proc/self/cmdline, where a name that is no UTF-8
@@ -36,9 +44,61 @@ function commandLine() {
     return { words: [path.basename(process.argv[1]), ...given].map((word) => encoder.encode(word)), exact: false };
 }
 
+// What descriptor `fd` of this process is, as Linux names it, or null.
+function described(fd) {
+    try {
+        return readlinkSync(`/proc/self/fd/${fd}`);
+    } catch {
+        return null;
+    }
+}
+
+// The descriptor of this process that `name` reaches as /dev/fd/N or
+// /proc/self/fd/N (by any path to that folder) does, or -1.
+function descriptorNamed(name) {
+    const text = Buffer.from(name).toString('latin1');
+    const number = path.posix.basename(text);
+    if (!/^\d+$/.test(number)) {
+        return -1;
+    }
+    try {
+        const folder = realpathSync(Buffer.from(path.posix.dirname(text), 'latin1'));
+        return /^\/proc\/\d+(\/task\/\d+)?\/fd$/.test(folder) && folder.split('/')[2] === String(process.pid)
+            ? Number(number)
+            : -1;
+    } catch {
+        return -1;
+    }
+}
+
+// Whether descriptor `fd` is one that Node opened for itself, which a name
+// such as /dev/fd/N reaches where the caller gave no descriptor N: its event
+// loops' eventpoll and eventfd, pipes whose two ends it holds itself, and
+// the null device that libuv keeps among them. Standard input, output and
+// error are the caller's.
+function nodesOwn(fd) {
+    const what = described(fd);
+    if (fd <= 2 || what === null) {
+        return false;
+    }
+    const others = readdirSync('/proc/self/fd').map(Number).filter((other) => other > 2 && other !== fd);
+    const own = (other, link = described(other)) =>
+        /^anon_inode:\[(eventpoll|eventfd)\]$/.test(link) ||
+        (link?.startsWith('pipe:') && others.some((end) => end !== other && described(end) === link));
+    if (what === '/dev/null') {
+        return others.some((other) => other < fd && own(other)) && others.some((other) => other > fd && own(other));
+    }
+    return own(fd, what) || (what.startsWith('pipe:') && others.some((other) => described(other) === what));
+}
+
 // The first 256 bytes of the file, read until they are whole or the file
-// ends, as the tool reads them; null where it cannot be opened.
+// ends, as the tool reads them; null where it cannot be opened, or where
+// its name reaches a descriptor of Node's own.
 function header(name) {
+    const given = descriptorNamed(name);
+    if (given >= 0 && nodesOwn(given)) {
+        return null;
+    }
     let fd;
     try {
         fd = openSync(Buffer.from(name), 'r');
@@ -69,14 +129,21 @@ function header(name) {
     return { bytes: bytes.subarray(0, got) };
 }
 
-// A reader that has gone ends the tool by SIGPIPE, natively. Node ignores
-// the signal; with a handler added and removed, its default action is back.
-function dieOfSigpipe() {
+// A signal's default action, in place of Node's: with a handler added and
+// removed, the action is the default again.
+function defaultAction(signal) {
     const ignore = () => {};
-    process.on('SIGPIPE', ignore);
-    process.off('SIGPIPE', ignore);
-    process.kill(process.pid, 'SIGPIPE');
-    process.exit(128 + 13); // what the shell shows for it, should the signal not end it at once
+    process.on(signal, ignore);
+    process.off(signal, ignore);
+}
+
+// Ends the launcher by a signal, as the tool is ended natively: SIGPIPE
+// when its reader has gone, SIGXFSZ past the file size limit; Node ignores
+// both, so its writes fail instead.
+function dieOf(signal, number) {
+    defaultAction(signal);
+    process.kill(process.pid, signal);
+    process.exit(128 + number); // what the shell shows for it, should the signal not end it at once
 }
 
 function output(fd) {
@@ -86,7 +153,10 @@ function output(fd) {
                 return writeSync(fd, bytes);
             } catch (error) {
                 if (error.code === 'EPIPE') {
-                    dieOfSigpipe();
+                    dieOf('SIGPIPE', 13);
+                }
+                if (error.code === 'EFBIG') {
+                    dieOf('SIGXFSZ', 25);
                 }
                 throw error;
             }
@@ -97,6 +167,10 @@ function output(fd) {
     };
 }
 
+// SIGUSR1 would open Node's inspector, a port through which any local user
+// could run code as this one; with its default action, it ends the
+// launcher, as it ends the tool.
+defaultAction('SIGUSR1');
 try {
     const { words, exact } = commandLine();
     const name = words.length === 2 ? words[1] : null;
