@@ -78,6 +78,14 @@ const plural = (n) => `${n.toLocaleString('en')} file${n === 1 ? '' : 's'}`;
 // ends the one before.
 let current = 0;
 
+// A name as a caption shows it: apart from the text around it, so that its
+// own direction (a right-to-left override) turns nothing else.
+function isolated(name) {
+    const bdi = document.createElement('bdi');
+    bdi.textContent = name;
+    return bdi;
+}
+
 async function show(files) {
     const mine = ++current;
     const started = performance.now();
@@ -111,9 +119,11 @@ async function show(files) {
             const figure = document.createElement('figure');
             const caption = document.createElement('figcaption');
             const pre = document.createElement('pre');
-            caption.textContent = failed ? `${name} (failed)` : name;
+            caption.append(isolated(name), failed ? ' (failed)' : '');
+            // Named as captioned, for a screen reader, also where the figure is
+            // off screen and not rendered; no Tab stop of its own.
+            figure.setAttribute('aria-label', caption.textContent);
             pre.textContent = text;
-            pre.tabIndex = 0;
             pre.dataset.done = '';
             figure.className = failed ? 'failed' : '';
             figure.append(caption, pre);
@@ -137,6 +147,15 @@ async function show(files) {
 // Every report as one text, each on lines of its own.
 function allReports() {
     return [...reports.querySelectorAll('pre')].map((pre) => `${pre.textContent}\n`).join('');
+}
+
+// Ends the run under way: the reports so far stay, and the status says how
+// many of the files were read.
+function stop() {
+    current++;
+    progress.hidden = true;
+    actions.hidden = false;
+    status.textContent = `Stopped: ${done.value.toLocaleString('en')} of ${plural(done.max)} read.`;
 }
 
 function clear() {
@@ -187,13 +206,20 @@ if (tool === null) {
     element('copy').addEventListener('click', copy);
     element('save').addEventListener('click', save);
     element('clear').addEventListener('click', clear);
+    element('stop').addEventListener('click', stop);
     // Files dropped anywhere on the page are reported; whatever else is
     // dropped is refused, and nothing is opened or saved in the page's stead.
+    // The outline shows while files are dragged over the page: a drag goes
+    // on with a dragover every few hundred milliseconds at most, and one
+    // given up may end with no event at all.
     const hasFiles = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+    let outline;
     document.addEventListener('dragover', (event) => {
         event.preventDefault();
         event.dataTransfer.dropEffect = hasFiles(event) ? 'copy' : 'none';
         document.body.classList.toggle('over', hasFiles(event));
+        clearTimeout(outline);
+        outline = setTimeout(() => document.body.classList.remove('over'), 400);
     });
     document.addEventListener('dragleave', (event) => {
         if (event.relatedTarget === null) {

@@ -68,7 +68,8 @@ const longNames = [
     '塞尔达传说 风之杖 中文版 第一张光盘 正式发行.dol',
     '🦅🦅🦅 Kestrel 🎮🎮🎮 GameCube 🕹️🕹️🕹️.dol',
 ];
-for (const name of ['zoë.dol', '鷹.dol', 'Кестрел.dol', '<script>alert(1)<b>&amp;.dol', ...longNames]) {
+// A name with a right-to-left override, which turns nothing but itself.
+for (const name of ['zoë.dol', '鷹.dol', 'Кестрел.dol', '<script>alert(1)<b>&amp;.dol', 'evil\u202Elod.exe', ...longNames]) {
     await fixture(name, sample, reportOf(name, 'sample.txt'));
 }
 // A folder, which Chromium offers as a file but cannot read: natively a
@@ -139,6 +140,7 @@ async function shown(page, count) {
         document.querySelectorAll('#reports pre[data-done]').length === count, { timeout: 120000, polling: 100 }, count);
     return page.$$eval('#reports figure', (figures) => figures.map((figure) => ({
         caption: figure.querySelector('figcaption').textContent,
+        isolated: figure.querySelector('figcaption > bdi')?.textContent,
         text: figure.querySelector('pre').textContent,
         failed: figure.classList.contains('failed'),
     })));
@@ -155,8 +157,9 @@ for (const [where, url] of Object.entries(origins)) {
             fail(`from ${where}, ${name}: shown\n${reports[i]?.text}\nnot\n${expected}`);
         }
         const caption = name === 'folder.dol' ? `${name} (failed)` : name;
-        if (reports[i]?.caption !== caption || reports[i]?.failed !== (name === 'folder.dol')) {
-            fail(`from ${where}, ${name}: captioned '${reports[i]?.caption}', failed: ${reports[i]?.failed}`);
+        if (reports[i]?.caption !== caption || reports[i]?.isolated !== name || reports[i]?.failed !== (name === 'folder.dol')) {
+            fail(`from ${where}, ${name}: captioned '${reports[i]?.caption}', the name isolated as ` +
+                `'${reports[i]?.isolated}', failed: ${reports[i]?.failed}`);
         }
     });
     const heading = await page.$eval('h1', (h1) => h1.textContent);
@@ -221,6 +224,53 @@ if (served.some((url) => url !== '/kestrin.html')) {
     const tookText = await drop('text');
     const after = await shown(page, 1);
     check('text dropped changes nothing', tookText && after[0].caption === 'dropped.dol');
+
+    // A drag given up ends with no event in Chromium: the outline goes all the same.
+    const outlined = await page.evaluate(async () => {
+        const data = new DataTransfer();
+        data.items.add(new File(['x'], 'given-up.dol'));
+        document.body.dispatchEvent(new DragEvent('dragover', { dataTransfer: data, bubbles: true, cancelable: true }));
+        const during = document.body.classList.contains('over');
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        return [during, document.body.classList.contains('over')];
+    });
+    check('a drag over the page shows the outline, and a drag given up leaves none',
+        outlined[0] && !outlined[1], `: ${outlined}`);
+
+    // However many reports, a keyboard user meets a few Tab stops, none of them a report.
+    await choose(page, files.map((f) => f.file));
+    await page.evaluate(() => document.activeElement?.blur());
+    const stops = [];
+    for (let i = 0; i < 40; i++) {
+        await page.keyboard.press('Tab');
+        const where = await page.evaluate(() => {
+            const active = document.activeElement;
+            return active === document.body ? 'body' :
+                `${active.tagName}#${active.id}${active.closest('#reports') ? ' in the reports' : ''}`;
+        });
+        if (stops.includes(where)) {
+            break;
+        }
+        stops.push(where);
+    }
+    check(`with ${files.length} reports, a few Tab stops, none a report`,
+        stops.length <= 12 && !stops.some((stop) => stop.includes('in the reports')), `: ${stops.join(', ')}`);
+    // Each report has its name for a screen reader, in Chromium's tree.
+    if (browserName === 'chromium') {
+        const tree = await page.accessibility.snapshot({ interestingOnly: false });
+        const figures = [];
+        const walk = (node) => {
+            if (node.role === 'figure') {
+                figures.push(node.name);
+            }
+            (node.children ?? []).forEach(walk);
+        };
+        walk(tree);
+        const names = files.map(({ file }) => path.basename(file) + (path.basename(file) === 'folder.dol' ? ' (failed)' : ''));
+        check('each report is named by its caption in the accessibility tree',
+            figures.length === names.length && figures.every((name, i) => name === names[i]),
+            `: ${figures.length} figures, of names ${JSON.stringify(figures.filter((name, i) => name !== names[i]).slice(0, 3))}`);
+    }
 
     await choose(page, [files[0].file, files[1].file]);
     const all = `${files[0].expected}\n${files[1].expected}\n`;
@@ -363,6 +413,26 @@ for (let i = 0; i < Math.max(...counts); i++) {
             `to their reports shown; the page's longest pause ${pause.toFixed(0)} ms; ` +
             (memory ? `script memory ${(memory / 2 ** 20).toFixed(1)} MiB` : 'script memory not told'));
     }
+    await page.close();
+}
+
+// A run of 10,000 files, stopped while it reads: the reports so far stay,
+// and the status says that it stopped, and how many were read.
+{
+    const { page, said } = await open(origins['file://']);
+    const input = await page.$('#files');
+    await input.uploadFile(...copies);
+    await page.waitForFunction(() => document.querySelectorAll('#reports figure').length > 0,
+        { timeout: 60000, polling: 20 });
+    await page.click('#stop');
+    const [count, text, actionsHidden] = await page.evaluate(() => [document.querySelectorAll('#reports figure').length,
+        document.getElementById('status').textContent, document.getElementById('actions').hidden]);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const later = await page.$$eval('#reports figure', (figures) => figures.length);
+    check('a run stopped keeps its reports, offers its actions, and says how many were read',
+        count > 0 && count < 10000 && later === count && !actionsHidden && said.length === 0 &&
+        text === `Stopped: ${count.toLocaleString('en')} of 10,000 files read.`,
+        `: ${count} shown, ${later} later, '${text}'`);
     await page.close();
 }
 
