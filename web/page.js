@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The page's script: each file chosen or dropped is reported by kestrin.wasm
 // itself, run as `kestrin NAME` on the file's first 256 bytes, into a <pre>
-// of its own, captioned with its name. Nothing leaves the machine.
+// of its own, captioned with its name: a folder's files each by its path
+// within the folder. Nothing leaves the machine.
 import wasm from 'kestrin.wasm';
 
 import { run } from './run.mjs';
 
 const element = (id) => document.getElementById(id);
 const picker = element('files');
+const folderPicker = element('folder');
 const reports = element('reports');
 const progress = element('progress');
 const done = element('done');
@@ -38,9 +40,14 @@ function report(module, name, found) {
 // Only the header is taken, so a file of any size is as quick as a small
 // one: the first bytes of the file's stream (a Blob's slice would cost a
 // round trip to the browser's own process for each file, before any read).
-// A file that the browser offers but cannot read (a folder, a file changed
-// or removed since it was chosen) opened, as natively, and failed to read.
+// A file that the browser offers but cannot read (removed since it was
+// chosen, a dangling link, one that may not be read) is one that natively
+// does not open: not found. So is a file of a dropped folder that the
+// browser cannot give (`file` null).
 async function header(file) {
+    if (file === null) {
+        return null;
+    }
     const bytes = new Uint8Array(256);
     let got = 0;
     try {
@@ -57,9 +64,42 @@ async function header(file) {
         // The rest is not wanted; a stream that fails to stop has given all we want.
         reader.cancel().catch(() => {});
     } catch {
-        return { readError: true };
+        return null;
     }
     return { bytes: bytes.subarray(0, got) };
+}
+
+// Paths in order: folder by folder, each name by its UTF-16 code units.
+function byPath(a, b) {
+    const [x, y] = [a.name.split('/'), b.name.split('/')];
+    for (let i = 0; i < Math.min(x.length, y.length); i++) {
+        if (x[i] !== y[i]) {
+            return x[i] < y[i] ? -1 : 1;
+        }
+    }
+    return x.length - y.length;
+}
+
+// The files under an entry of a drop, each { file, name } by its path
+// within the drop; a file or folder that cannot be read is a file null.
+async function entryFiles(entry) {
+    const name = entry.fullPath.replace(/^\//, '');
+    if (!entry.isDirectory) {
+        return [{ file: await new Promise((resolve) => entry.file(resolve, () => resolve(null))), name }];
+    }
+    const found = [];
+    const reader = entry.createReader();
+    try {
+        // A folder gives its entries a bunch at a time, until none is left.
+        for (let bunch; (bunch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject))).length;) {
+            for (const child of bunch) {
+                found.push(...(await entryFiles(child)));
+            }
+        }
+    } catch {
+        return [{ file: null, name }];
+    }
+    return found;
 }
 
 // Lets the page answer and paint before the next batch; a message comes
@@ -86,6 +126,7 @@ function isolated(name) {
     return bdi;
 }
 
+// Reports `files`, each { file, name }.
 async function show(files) {
     const mine = ++current;
     const started = performance.now();
@@ -104,7 +145,7 @@ async function show(files) {
     } catch {
         return; // said when the module failed to compile
     }
-    const read = (start) => Promise.all(files.slice(start, start + batch).map(header));
+    const read = (start) => Promise.all(files.slice(start, start + batch).map(({ file }) => header(file)));
     let next = read(0);
     for (let start = 0; start < files.length; start += batch) {
         const found = await next;
@@ -187,7 +228,7 @@ function save() {
 
 const tool = typeof WebAssembly === 'object' ? WebAssembly.compile(wasm) : null;
 if (tool === null) {
-    element('choose').disabled = picker.disabled = true;
+    element('choose').disabled = element('choose-folder').disabled = picker.disabled = folderPicker.disabled = true;
     status.textContent = 'This browser cannot run WebAssembly, which Kestrin needs here.';
 } else {
     tool.catch((error) => {
@@ -195,14 +236,22 @@ if (tool === null) {
     });
     // The files are taken, then the choice forgotten, so that the same file
     // chosen again, changed or not, is read again.
-    picker.addEventListener('change', () => {
-        const files = [...picker.files];
-        picker.value = '';
-        if (files.length > 0) {
-            show(files); // a choice cancelled leaves the reports as they are
-        }
-    });
+    // A folder chosen gives each file with its path within it, in the order
+    // of their paths.
+    for (const input of [picker, folderPicker]) {
+        input.addEventListener('change', () => {
+            const files = [...input.files].map((file) => ({ file, name: file.webkitRelativePath || file.name }));
+            input.value = '';
+            if (input === folderPicker) {
+                files.sort(byPath);
+            }
+            if (files.length > 0) {
+                show(files); // a choice cancelled leaves the reports as they are
+            }
+        });
+    }
     element('choose').addEventListener('click', () => picker.click());
+    element('choose-folder').addEventListener('click', () => folderPicker.click());
     element('copy').addEventListener('click', copy);
     element('save').addEventListener('click', save);
     element('clear').addEventListener('click', clear);
@@ -226,10 +275,20 @@ if (tool === null) {
             document.body.classList.remove('over');
         }
     });
-    document.addEventListener('drop', (event) => {
+    // A dropped folder is read as a folder: its files, each by its path
+    // within the drop, all in the order of their paths. The entries are
+    // taken during the drop, the only time the browser gives them.
+    document.addEventListener('drop', async (event) => {
         event.preventDefault();
         document.body.classList.remove('over');
-        const files = [...(event.dataTransfer?.files ?? [])];
+        const items = [...(event.dataTransfer?.items ?? [])].filter((item) => item.kind === 'file');
+        const entries = items.map((item) => item.webkitGetAsEntry?.() ?? null);
+        let files;
+        if (entries.length > 0 && entries.every((entry) => entry !== null)) {
+            files = (await Promise.all(entries.map(entryFiles))).flat().sort(byPath);
+        } else {
+            files = [...(event.dataTransfer?.files ?? [])].map((file) => ({ file, name: file.name }));
+        }
         if (files.length > 0) {
             show(files);
         }

@@ -16,7 +16,7 @@
 // Usage: node page.mjs BROWSER PAGE GOLDEN_DIR SAMPLE VERSION MODULES [SCREENSHOT]
 // BROWSER is chromium or firefox; MODULES the folder of puppeteer-core and axe-core.
 import { existsSync, rmSync } from 'node:fs';
-import { copyFile, link, mkdir, mkdtemp, readFile, truncate, writeFile } from 'node:fs/promises';
+import { copyFile, link, mkdir, mkdtemp, readFile, symlink, truncate, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -72,10 +72,14 @@ const longNames = [
 for (const name of ['zoë.dol', '鷹.dol', 'Кестрел.dol', '<script>alert(1)<b>&amp;.dol', 'evil\u202Elod.exe', ...longNames]) {
     await fixture(name, sample, reportOf(name, 'sample.txt'));
 }
-// A folder, which Chromium offers as a file but cannot read: natively a
-// read error (Firefox's driver refuses to offer it at all).
+// A folder, which Chromium offers as a file but cannot read, and a dangling
+// link: the browser tells neither from a file gone since it was chosen,
+// which natively does not open (Firefox's driver refuses to offer them).
+const unopened = ['folder.dol', 'dangling.dol'];
 if (browserName === 'chromium') {
-    await fixture('folder.dol', (file) => mkdir(file), `${banner}Read error: folder.dol\n`);
+    await fixture('folder.dol', (file) => mkdir(file), `${banner}File not found: folder.dol\n`);
+    await fixture('dangling.dol', (file) => symlink(path.join(dir, 'nothing-here'), file),
+        `${banner}File not found: dangling.dol\n`);
 }
 
 // Only the page itself is served; every request the server gets is kept.
@@ -156,8 +160,9 @@ for (const [where, url] of Object.entries(origins)) {
         if (reports[i]?.text !== expected) {
             fail(`from ${where}, ${name}: shown\n${reports[i]?.text}\nnot\n${expected}`);
         }
-        const caption = name === 'folder.dol' ? `${name} (failed)` : name;
-        if (reports[i]?.caption !== caption || reports[i]?.isolated !== name || reports[i]?.failed !== (name === 'folder.dol')) {
+        const failing = unopened.includes(name);
+        const caption = failing ? `${name} (failed)` : name;
+        if (reports[i]?.caption !== caption || reports[i]?.isolated !== name || reports[i]?.failed !== failing) {
             fail(`from ${where}, ${name}: captioned '${reports[i]?.caption}', the name isolated as ` +
                 `'${reports[i]?.isolated}', failed: ${reports[i]?.failed}`);
         }
@@ -266,10 +271,59 @@ if (served.some((url) => url !== '/kestrin.html')) {
             (node.children ?? []).forEach(walk);
         };
         walk(tree);
-        const names = files.map(({ file }) => path.basename(file) + (path.basename(file) === 'folder.dol' ? ' (failed)' : ''));
+        const names = files.map(({ file }) => path.basename(file) + (unopened.includes(path.basename(file)) ? ' (failed)' : ''));
         check('each report is named by its caption in the accessibility tree',
             figures.length === names.length && figures.every((name, i) => name === names[i]),
             `: ${figures.length} figures, of names ${JSON.stringify(figures.filter((name, i) => name !== names[i]).slice(0, 3))}`);
+    }
+
+    // A folder dropped: each of its files by its path within the drop, in the
+    // order of their paths, a file that the browser cannot give not found.
+    // The browser's entries are stood in for: no driver drops a real folder.
+    await page.evaluate((bytes) => {
+        const file = (fullPath, readable = true) => ({
+            isDirectory: false, isFile: true, fullPath,
+            file: (ok, failed) => (readable ? ok(new File([new Uint8Array(bytes)], fullPath.split('/').pop())) : failed(new Error('gone'))),
+        });
+        const folder = (fullPath, children) => ({
+            isDirectory: true, isFile: false, fullPath,
+            createReader: () => {
+                const bunches = [children.slice(0, 2), children.slice(2), []];
+                return { readEntries: (ok) => ok(bunches.shift()) };
+            },
+        });
+        const games = folder('/games', [
+            folder('/games/b', [file('/games/b/dup.dol'), file('/games/b/gone.dol', false), folder('/games/b/c', [file('/games/b/c/x.dol')])]),
+            file('/games/a-b.dol'),
+            folder('/games/a', [file('/games/a/dup.dol')]),
+        ]);
+        const event = new DragEvent('drop', { bubbles: true, cancelable: true });
+        Object.defineProperty(event, 'dataTransfer', {
+            value: { types: ['Files'], files: [], items: [{ kind: 'file', webkitGetAsEntry: () => games }] },
+        });
+        document.body.dispatchEvent(event);
+    }, [...everyByte]);
+    const fromFolder = await shown(page, 5);
+    const paths = ['games/a/dup.dol', 'games/a-b.dol', 'games/b/c/x.dol', 'games/b/dup.dol', 'games/b/gone.dol'];
+    const wanted = await Promise.all(paths.map((name) => (name.endsWith('gone.dol') ?
+        `${banner}File not found: ${name}\n` : reportOf(name, 'every_byte.txt'))));
+    check('a folder dropped gives its files by their paths in the drop, in order, one gone not found',
+        fromFolder.map((r) => r.caption).join() === paths.map((p) => (p.endsWith('gone.dol') ? `${p} (failed)` : p)).join() &&
+        fromFolder.every((r, i) => r.text === wanted[i]), `: ${fromFolder.map((r) => r.caption).join(', ')}`);
+
+    // A folder chosen, where the driver can choose one (Chromium's).
+    const tree = path.join(dir, 'tree');
+    for (const name of paths.slice(0, 4)) {
+        await mkdir(path.dirname(path.join(tree, name)), { recursive: true });
+        await writeFile(path.join(tree, name), everyByte);
+    }
+    if (browserName === 'chromium') {
+        const input = await page.$('#folder');
+        await input.uploadFile(path.join(tree, 'games'));
+        const chosen = await shown(page, 4);
+        check('a folder chosen gives its files by their paths in it, in order',
+            chosen.map((r) => r.caption).join() === paths.slice(0, 4).join() &&
+            chosen.every((r, i) => r.text === wanted[i]), `: ${chosen.map((r) => r.caption).join(', ')}`);
     }
 
     await choose(page, [files[0].file, files[1].file]);
