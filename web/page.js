@@ -5,7 +5,7 @@
 // within the folder. Nothing leaves the machine.
 import wasm from 'kestrin.wasm';
 
-import { run } from './run.mjs';
+import { runner } from './run.mjs';
 
 const element = (id) => document.getElementById(id);
 const picker = element('files');
@@ -22,15 +22,17 @@ const actions = element('actions');
 const batch = 64;
 
 // What the tool prints for the file `name`, and whether it failed, given
-// what the browser found: { bytes }, the file's first bytes, or { readError }.
-function report(module, name, found) {
-    const decoder = new TextDecoder();
+// what the browser found: { bytes }, the file's first bytes, or null; `run`
+// runs the module, one instance for every file.
+const decoder = new TextDecoder();
+const encoder = new TextEncoder();
+const discard = { write: (bytes) => bytes.length };
+function report(run, name, found) {
     let text = '';
     const collect = { write: (bytes) => ((text += decoder.decode(bytes, { stream: true })), bytes.length) };
-    const encoder = new TextEncoder();
-    const args = ['kestrin', name].map((arg) => encoder.encode(arg));
+    const args = [encoder.encode('kestrin'), encoder.encode(name)];
     try {
-        const code = run(module, args, found, collect, { write: (bytes) => bytes.length });
+        const code = run(args, found, collect, discard);
         return { text: text + decoder.decode(), failed: code !== 0 };
     } catch (error) {
         return { text: `The tool could not run on ${name}: ${error}`, failed: true };
@@ -126,6 +128,26 @@ function isolated(name) {
     return bdi;
 }
 
+// The reports go in groups of 64, and the groups in groups of 64, each
+// rendered only near the view: a page of 100,000 reports lays out and looks
+// over a few groups at a time, so that adding more costs the same however
+// many are shown.
+const grouped = 64;
+const group = () => Object.assign(document.createElement('div'), { className: 'group' });
+function append(figures) {
+    for (const figure of figures) {
+        let outer = reports.lastElementChild;
+        let inner = outer?.lastElementChild;
+        if (!inner || inner.childElementCount === grouped) {
+            if (!outer || outer.childElementCount === grouped) {
+                outer = reports.appendChild(group());
+            }
+            inner = outer.appendChild(group());
+        }
+        inner.append(figure);
+    }
+}
+
 // Reports `files`, each { file, name }.
 async function show(files) {
     const mine = ++current;
@@ -139,9 +161,9 @@ async function show(files) {
     actions.hidden = true;
     status.textContent = `Reading ${plural(files.length)}…`;
     let failures = 0;
-    let module;
+    let run;
     try {
-        module = await tool;
+        run = await tool;
     } catch {
         return; // said when the module failed to compile
     }
@@ -153,10 +175,9 @@ async function show(files) {
             return;
         }
         next = read(start + batch);
-        const fragment = document.createDocumentFragment();
-        found.forEach((what, i) => {
+        const figures = found.map((what, i) => {
             const { name } = files[start + i];
-            const { text, failed } = report(module, name, what);
+            const { text, failed } = report(run, name, what);
             const figure = document.createElement('figure');
             const caption = document.createElement('figcaption');
             const pre = document.createElement('pre');
@@ -168,10 +189,10 @@ async function show(files) {
             pre.dataset.done = '';
             figure.className = failed ? 'failed' : '';
             figure.append(caption, pre);
-            fragment.append(figure);
             failures += failed;
+            return figure;
         });
-        reports.append(fragment);
+        append(figures);
         done.value = start + found.length;
         count.textContent = `${done.value.toLocaleString('en')} of ${plural(files.length)} read`;
         await pause();
@@ -226,7 +247,7 @@ function save() {
     status.textContent = 'Reports saved as kestrin-reports.txt.';
 }
 
-const tool = typeof WebAssembly === 'object' ? WebAssembly.compile(wasm) : null;
+const tool = typeof WebAssembly === 'object' ? WebAssembly.compile(wasm).then(runner) : null;
 if (tool === null) {
     element('choose').disabled = element('choose-folder').disabled = picker.disabled = folderPicker.disabled = true;
     status.textContent = 'This browser cannot run WebAssembly, which Kestrin needs here.';

@@ -84,33 +84,63 @@ class Output extends Fd {
     }
 }
 
-// The module, compiled; `args`, argv[0] first, each as bytes; `found`, as
-// HostFile takes it; `stdout` and `stderr`, as Output takes them. Returns
-// the exit status. The instance is made and run at once, and dropped: the
-// browser holds one instance's memory at a time, however many files.
-export function run(module, args, found, stdout, stderr) {
-    const fds = [new Fd(), new Output(stdout), new Output(stderr), new Folder('/', found), new Folder('.', found)];
-    const host = new WASI([], [], fds, { debug: false });
+// One instance of the module, compiled, to run again and again: returns
+// run(args, found, stdout, stderr), with `args`, argv[0] first, each as
+// bytes; `found`, as HostFile takes it; `stdout` and `stderr`, as Output
+// takes them; which returns the exit status. Before each run after the
+// first, the instance's memory and stack pointer are made as they were when
+// it was made, so that each run starts as a fresh instance would, and no
+// run leaves anything for the next: thousands of files take one memory.
+// `again` false says that it runs once, with nothing kept to restore.
+export function runner(module, again = true) {
+    // One host: each run gives it the descriptors of its own.
+    const host = new WASI([], [], [], { debug: false });
+    let args;
     const memory = () => new DataView(host.inst.exports.memory.buffer);
+    const imports = {};
+    for (const { name } of WebAssembly.Module.imports(module)) {
+        imports[name] = (...values) => host.wasiImport[name](...values);
+    }
     // The shim sizes arguments as text (in UTF-16 units) but writes them as
     // UTF-8, which overruns the module's buffer: they are bytes here.
-    const imports = {
-        ...host.wasiImport,
-        args_sizes_get(argc, size) {
-            memory().setUint32(argc, args.length, true);
-            memory().setUint32(size, args.reduce((sum, arg) => sum + arg.length + 1, 0), true);
-            return 0;
-        },
-        args_get(argv, buf) {
-            const bytes = new Uint8Array(host.inst.exports.memory.buffer);
-            for (const [i, arg] of args.entries()) {
-                memory().setUint32(argv + 4 * i, buf, true);
-                bytes.set(arg, buf);
-                bytes[buf + arg.length] = 0;
-                buf += arg.length + 1;
-            }
-            return 0;
-        },
+    imports.args_sizes_get = (argc, size) => {
+        memory().setUint32(argc, args.length, true);
+        memory().setUint32(size, args.reduce((sum, arg) => sum + arg.length + 1, 0), true);
+        return 0;
     };
-    return host.start(new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports }));
+    imports.args_get = (argv, buf) => {
+        const bytes = new Uint8Array(host.inst.exports.memory.buffer);
+        for (const [i, arg] of args.entries()) {
+            memory().setUint32(argv + 4 * i, buf, true);
+            bytes.set(arg, buf);
+            bytes[buf + arg.length] = 0;
+            buf += arg.length + 1;
+        }
+        return 0;
+    };
+    const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
+    const { memory: linear, __stack_pointer: stackPointer } = instance.exports;
+    const initial = again ? new Uint8Array(linear.buffer.slice(0)) : null;
+    const initialStack = stackPointer.value;
+    let ran = false;
+    return (runArgs, found, stdout, stderr) => {
+        if (ran && !again) {
+            throw new Error('a runner made to run once ran again');
+        }
+        if (ran) {
+            const bytes = new Uint8Array(linear.buffer);
+            bytes.set(initial);
+            bytes.fill(0, initial.length);
+            stackPointer.value = initialStack;
+        }
+        ran = true;
+        args = runArgs;
+        host.fds = [new Fd(), new Output(stdout), new Output(stderr), new Folder('/', found), new Folder('.', found)];
+        return host.start(instance);
+    };
+}
+
+// Runs the module once, as runner's run does.
+export function run(module, args, found, stdout, stderr) {
+    return runner(module, false)(args, found, stdout, stderr);
 }
