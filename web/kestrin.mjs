@@ -171,14 +171,18 @@ function output(fd) {
 // could run code as this one; with its default action, it ends the
 // launcher, as it ends the tool.
 defaultAction('SIGUSR1');
+let status;
 try {
     const { words, exact } = commandLine();
     const name = words.length === 2 ? words[1] : null;
     const unreadable = name !== null && !exact && new TextDecoder().decode(name).includes('\ufffd');
     const found = name === null || unreadable ? null : header(name);
     const module = new WebAssembly.Module(readFileSync(new URL('kestrin.wasm', import.meta.url)));
-    process.exitCode = run(module, words, found, output(1), output(2));
+    status = run(module, words, found, output(1), output(2));
 } catch (error) {
     writeSync(2, `kestrin.mjs: ${error.message}\n`);
-    process.exitCode = 1;
+    status = 1;
 }
+// Every write was made and waited for: nothing is left for Node's event
+// loop, whose turn before exiting would only cost time.
+process.exit(status);
