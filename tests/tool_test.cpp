@@ -865,6 +865,31 @@ TEST_F(given_descriptors, stay_as_they_were)
 #endif
 }
 
+// A name for a descriptor that the caller never gave, as /dev/fd/N, names
+// nothing: not found, at once, under a launcher too (whose own descriptors
+// such a name must not reach).
+class descriptors_not_given : public runs_tool<testing::Test> {};
+
+TEST_F(descriptors_not_given, are_not_found)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /dev/fd";
+#else
+    const scratch_dir scratch{"descriptors_not_given"};
+    for (int fd = 3; fd <= 40; fd++) {
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0) {
+            continue; // the tool would get it
+        }
+        const std::string name = "/dev/fd/" + std::to_string(fd);
+        SCOPED_TRACE(name);
+        const tool_result result = run_tool({.argv0 = tool_path(), .args = {name}, .dir = scratch.path});
+        EXPECT_PRED_FORMAT2(same_bytes, banner + "File not found: " + name + "\n", result.out);
+        EXPECT_EQ(1, result.status);
+    }
+#endif
+}
+
 // A signal whose default action ends a process ends the tool, which has no
 // handler of its own: sent while it waits for the rest of its header from a
 // FIFO, SIGUSR1 ends it, with nothing written (under Node, it opens no

@@ -77,18 +77,20 @@ function descriptorNamed(name) {
 // the null device that libuv keeps among them. Standard input, output and
 // error are the caller's.
 function nodesOwn(fd) {
-    const what = described(fd);
-    if (fd <= 2 || what === null) {
+    if (fd <= 2) {
         return false;
     }
-    const others = readdirSync('/proc/self/fd').map(Number).filter((other) => other > 2 && other !== fd);
-    const own = (other, link = described(other)) =>
-        /^anon_inode:\[(eventpoll|eventfd)\]$/.test(link) ||
-        (link?.startsWith('pipe:') && others.some((end) => end !== other && described(end) === link));
-    if (what === '/dev/null') {
-        return others.some((other) => other < fd && own(other)) && others.some((other) => other > fd && own(other));
+    const links = new Map(readdirSync('/proc/self/fd').map(Number).filter((n) => n > 2).map((n) => [n, described(n)]));
+    const own = (n) => {
+        const link = links.get(n);
+        return /^anon_inode:\[(eventpoll|eventfd)\]$/.test(link) ||
+            (link?.startsWith('pipe:') && [...links].some(([other, its]) => other !== n && its === link));
+    };
+    if (links.get(fd) === '/dev/null') {
+        const numbers = [...links.keys()];
+        return numbers.some((n) => n < fd && own(n)) && numbers.some((n) => n > fd && own(n));
     }
-    return own(fd, what) || (what.startsWith('pipe:') && others.some((other) => described(other) === what));
+    return own(fd);
 }
 
 // The first 256 bytes of the file, read until they are whole or the file
