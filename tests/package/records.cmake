@@ -2,10 +2,10 @@
 # scripts/bill-of-materials kept and bundled: the record of a binary's code
 # is what its link kept (GNU ld's map and LLD's, for ELF and WebAssembly),
 # not what it loaded, nor empty or debugging sections, nor what the linker
-# made itself; and a bundle's is its inputs with bytes in it, with esbuild
-# where the bundle holds code of esbuild's own. Each case: a file, the
-# command, and the lines that it must print, each after a comma, or its error. -D: SOURCE_DIR,
-# WORK_DIR
+# made itself (Windows' import tables, Arm's veneers); and a bundle's is its
+# inputs with bytes in it, with esbuild where the bundle holds code of
+# esbuild's own. Each case: a file, the command, and the lines that it must
+# print, each after a comma, or its error. -D: SOURCE_DIR, WORK_DIR
 include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
 require_python3()
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -39,6 +39,7 @@ LOAD /usr/lib/libfoo.a
  .debug_info    0x0000000000000000      0x100 /usr/lib/libfoo.a(debug_only.o)
  .comment       0x0000000000000000       0x12 /usr/lib/libfoo.a(comment_only.o)
  .reloc         0x0000000000002000       0x10 dll stuff
+ .glue_7        0x0000000000002010        0x8 linker stubs
  COMMON         0x0000000000003000        0x8 /usr/lib/libbar.a(common.o)
 ]])
 file(WRITE ${WORK_DIR}/lld.map [[
