@@ -3,7 +3,7 @@
 # machine, which begins with "dpkg DIR", names that machine's packages, as
 # its dpkg database in DIR has them, for its architecture: each component's
 # purl and bom-ref carry it, so that one library of two architectures is two
-# components. A file that the database does not own is refused, naming the
+# components; so do the compiler and the linker that the trace names. A file that the database does not own is refused, naming the
 # database. Here the database is a stand-in of an arm64 machine's. Each
 # case: the trace's lines, each after a comma, and what it must print: the
 # bom-ref and the purl's package and architecture of each component, a line
@@ -26,7 +26,9 @@ set(status "")
 foreach(package "libc6-dev|glibc|2.36-9+deb12u15|${gnu}/Scrt1.o,${gnu}/crti.o,${gnu}/libc_nonshared.a"
                 "libc6|glibc|2.36-9+deb12u15|/lib/aarch64-linux-gnu/libc.so.6,/lib/aarch64-linux-gnu/ld-linux-aarch64.so.1"
                 "libgcc-12-dev|gcc-12|12.2.0-14+deb12u1|${gcc}/crtbeginS.o,${gcc}/libgcc.a"
-                "libstdc++-12-dev|gcc-12|12.2.0-14+deb12u1|/usr/include/c++/12/algorithm")
+                "libstdc++-12-dev|gcc-12|12.2.0-14+deb12u1|/usr/include/c++/12/algorithm"
+                "g++-12|gcc-12|12.2.0-14+deb12u1|/usr/bin/aarch64-linux-gnu-g++-12"
+                "binutils-aarch64-linux-gnu|binutils|2.40-2|/usr/bin/aarch64-linux-gnu-ld.bfd")
   string(REPLACE "|" ";" fields "${package}")
   list(POP_FRONT fields name source version files)
   string(APPEND status "Package: ${name}\nStatus: install ok installed\nMaintainer: someone\n"
@@ -41,6 +43,7 @@ set(cases
   "start files and libgcc's pieces, kept|dpkg ${db},${gnu}/Scrt1.o,main.o,${gcc}/libgcc.a(lse-init.o),${gcc}/crtbeginS.o|glibc's start files@2.36-9+deb12u15?arch=arm64 libc6-dev arm64,libgcc (GCC)@12.2.0-14+deb12u1?arch=arm64 libgcc-12-dev arm64"
   "what it loads, owned before /usr was merged|dpkg ${db},${gnu}/libc.so.6,${gnu}/ld-linux-aarch64.so.1|${glibc} libc6 arm64"
   "the headers that its compile read, as that machine's|dpkg ${db},/usr/include/c++/12/algorithm|libstdc++ (GCC)@12.2.0-14+deb12u1?arch=arm64 libstdc++-12-dev arm64"
+  "the compiler and the linker, after the code|dpkg ${db},compiler /usr/bin/aarch64-linux-gnu-g++-12,linker /usr/bin/aarch64-linux-gnu-ld.bfd,${gnu}/crti.o|glibc's start files@2.36-9+deb12u15?arch=arm64 libc6-dev arm64,toolchain:g++-12?arch=arm64 g++-12 arm64,toolchain:binutils-aarch64-linux-gnu?arch=arm64 binutils-aarch64-linux-gnu arm64"
   "libc_nonshared, apart from the start files|dpkg ${db},${gnu}/libc_nonshared.a(stack_chk_fail_local.oS)|glibc's libc_nonshared@2.36-9+deb12u15?arch=arm64 libc6-dev arm64"
   "a file that the machine's packages do not own|dpkg ${db},${gnu}/crtn.o|error: no Debian package owns ${gnu}/crtn.o in ${db}"
   "the same file, read as this machine's|${gnu}/crtn.o|error: no Debian package owns ${gnu}/crtn.o\n")
@@ -59,6 +62,7 @@ foreach(case IN LISTS cases)
   expect_check("${what}" passes "${rc}" "${err}")
   set(got "")
   string(REGEX REPLACE "\n$" "" out "${out}")
+  string(REPLACE ";" "," out "${out}") # in a description; a line a list item
   string(REPLACE "\n" ";" lines "${out}")
   foreach(line IN LISTS lines)
     string(JSON ref GET "${line}" bom-ref)
