@@ -22,10 +22,11 @@ file(WRITE ${db}/arch "arm64\n")
 file(WRITE ${db}/info/format "1\n")
 set(gnu /usr/lib/aarch64-linux-gnu)
 set(gcc /usr/lib/gcc/aarch64-linux-gnu/12)
+set(gcc99 /usr/lib/gcc/aarch64-linux-gnu/99) # of no machine but this stand-in
 set(status "")
 foreach(package "libc6-dev|glibc|2.36-9+deb12u15|${gnu}/Scrt1.o,${gnu}/crti.o,${gnu}/libc_nonshared.a"
                 "libc6|glibc|2.36-9+deb12u15|/lib/aarch64-linux-gnu/libc.so.6,/lib/aarch64-linux-gnu/ld-linux-aarch64.so.1"
-                "libgcc-12-dev|gcc-12|12.2.0-14+deb12u1|${gcc}/crtbeginS.o,${gcc}/libgcc.a"
+                "libgcc-12-dev|gcc-12|12.2.0-14+deb12u1|${gcc}/crtbeginS.o,${gcc}/libgcc.a,${gcc99}/crtbeginS.o"
                 "libstdc++-12-dev|gcc-12|12.2.0-14+deb12u1|/usr/include/c++/12/algorithm"
                 "g++-12|gcc-12|12.2.0-14+deb12u1|/usr/bin/aarch64-linux-gnu-g++-12"
                 "binutils-aarch64-linux-gnu|binutils|2.40-2|/usr/bin/aarch64-linux-gnu-ld.bfd")
@@ -46,7 +47,8 @@ set(cases
   "the compiler and the linker, after the code|dpkg ${db},compiler /usr/bin/aarch64-linux-gnu-g++-12,linker /usr/bin/aarch64-linux-gnu-ld.bfd,${gnu}/crti.o|glibc's start files@2.36-9+deb12u15?arch=arm64 libc6-dev arm64,toolchain:g++-12?arch=arm64 g++-12 arm64,toolchain:binutils-aarch64-linux-gnu?arch=arm64 binutils-aarch64-linux-gnu arm64"
   "libc_nonshared, apart from the start files|dpkg ${db},${gnu}/libc_nonshared.a(stack_chk_fail_local.oS)|glibc's libc_nonshared@2.36-9+deb12u15?arch=arm64 libc6-dev arm64"
   "a file that the machine's packages do not own|dpkg ${db},${gnu}/crtn.o|error: no Debian package owns ${gnu}/crtn.o in ${db}"
-  "the same file, read as this machine's|${gnu}/crtn.o|error: no Debian package owns ${gnu}/crtn.o\n")
+  "the stand-in's file, read in its database|dpkg ${db},${gcc99}/crtbeginS.o|libgcc (GCC)@12.2.0-14+deb12u1?arch=arm64 libgcc-12-dev arm64"
+  "the stand-in's file, read as this machine's|${gcc99}/crtbeginS.o|error: no Debian package owns ${gcc99}/crtbeginS.o\n")
 foreach(case IN LISTS cases)
   string(REGEX MATCH "^([^|]*)[|]([^|]*)[|](.*)$" _ "${case}")
   set(what "${CMAKE_MATCH_1}")
