@@ -68,6 +68,9 @@ int close_file(int fd) { return _close(fd); }
 #else
 using native_char = char;
 
+// Files of 2 GiB and more open on 32-bit hosts too.
+static_assert(sizeof(off_t) >= 8, "file offsets are 32-bit: build with _FILE_OFFSET_BITS=64");
+
 int open_read_only(const char *path) { return open(path, O_RDONLY); }
 
 ssize_t read_some(int fd, unsigned char *buf, std::size_t size) { return read(fd, buf, size); }

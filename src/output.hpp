@@ -15,7 +15,8 @@ struct output {
     int fd = -1;
     bool failed = false; // a write failed: nothing more is written
     std::size_t used = 0;
-    // A report with a name of PATH_MAX bytes, CR LF line ends included, fits.
+    // The same size on every host: the report of any header (about 2 KiB at
+    // most) with a name of PATH_MAX (4,096) bytes, CR LF line ends included, fits.
     std::array<char, 8192> bytes;
 };
 

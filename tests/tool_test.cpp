@@ -763,6 +763,14 @@ TEST_F(one_write, whole_output)
     make_fixture(dir, {"sample.dol", slurp(fs::path{KESTRIN_EXAMPLES_DIR} / "sample.dol")});
     make_fixture(dir, {"full.dol", header_file(every_slot_header)});
     const std::string long_name(20000, 'n');
+    // The longest name that Linux opens: PATH_MAX less its terminating zero.
+    std::string longest = "sample.dol";
+    while (longest.size() < 4094) {
+        longest.insert(0, "./");
+    }
+    if (longest.size() == 4094) {
+        longest.insert(1, "/");
+    }
 
     struct write_case {
         const char *what;
@@ -775,6 +783,7 @@ TEST_F(one_write, whole_output)
          std::vector<write_case>{{"sample", {"sample.dol"}, report("sample.dol", "sample.txt"), 0, true},
                                  {"every slot", {"full.dol"}, report("full.dol", "every_slot.txt"), 0, true},
                                  {"usage", {}, usage(tool_path()), 1, true},
+                                 {"a name of 4,095 bytes", {longest}, report(longest, "sample.txt"), 0, true},
                                  {"a name longer than the buffer",
                                   {long_name},
                                   banner + "File not found: " + long_name + "\n",

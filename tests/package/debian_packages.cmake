@@ -86,7 +86,7 @@ foreach(check "${tool_deb}|runtime|kestrin|" "${dev_deb}|dev|kestrin-dev|")
   list(POP_FRONT check deb component package)
   installed_files(files ${component})
   list(TRANSFORM files REPLACE "^(share/man/.*)$" "\\1.gz")
-  set(docs changelog.gz copyright ${${component}_docs})
+  set(docs changelog.gz changelog.Debian.gz copyright ${${component}_docs})
   list(TRANSFORM docs PREPEND share/doc/${package}/)
   list(APPEND files ${docs} ${check})
   set(expected "")
@@ -138,12 +138,19 @@ endif()
 run(dpkg-deb -x ${tool_deb} ${WORK_DIR}/tool)
 run(dpkg-deb -x ${dev_deb} ${WORK_DIR}/dev)
 
-# Each changelog's newest entry is the packages' version.
-foreach(changelog tool/usr/share/doc/kestrin/changelog.gz dev/usr/share/doc/kestrin-dev/changelog.gz)
-  execute_process(COMMAND gzip -dc ${WORK_DIR}/${changelog} COMMAND dpkg-parsechangelog -l - -S Version
+# Each Debian changelog's newest entry is the packages' version, and the
+# changelog beside it, to which it points, is CHANGELOG.md.
+file(READ ${SOURCE_DIR}/CHANGELOG.md changes)
+foreach(doc tool/usr/share/doc/kestrin dev/usr/share/doc/kestrin-dev)
+  execute_process(COMMAND gzip -dc ${WORK_DIR}/${doc}/changelog.Debian.gz COMMAND dpkg-parsechangelog -l - -S Version
                   OUTPUT_VARIABLE logged OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   if(NOT logged STREQUAL package_version)
-    message(FATAL_ERROR "${changelog}'s newest entry is '${logged}', not the packages' ${package_version}")
+    message(FATAL_ERROR "${doc}/changelog.Debian.gz's newest entry is '${logged}', not the packages' "
+                        "${package_version}")
+  endif()
+  run(gzip -dc ${WORK_DIR}/${doc}/changelog.gz)
+  if(NOT out STREQUAL changes)
+    message(FATAL_ERROR "${doc}/changelog.gz is not CHANGELOG.md")
   endif()
 endforeach()
 
