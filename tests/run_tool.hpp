@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class tool_stdout {
@@ -32,6 +33,9 @@ struct tool_run {
     // If set, standard input is a pipe that holds these bytes, then ends (not on Windows).
     std::optional<std::string> stdin_bytes = std::nullopt;
     int in_fd = -1; // if set, standard input is this descriptor (not on Windows)
+    // Descriptors handed over as others: each {number, fd} gives the tool
+    // this process's `fd`, a number apart from them all, as `number` (not on Windows).
+    std::vector<std::pair<int, int>> given_fds = {};
     // Run as a user who is not root: as nobody where the tests run as root (not on Windows).
     bool unprivileged = false;
     // What the tool is started through, such as strace, before any launcher (not on Windows).

@@ -182,6 +182,11 @@ tool_result run_tool(const tool_run &run)
             }
             break;
         }
+        for (const auto &[number, fd] : run.given_fds) {
+            if (dup2(fd, number) < 0) {
+                _exit(127);
+            }
+        }
         // As a shell starts it, whatever the test runner ignores.
         signal(SIGPIPE, SIG_DFL);
         // nobody, whom Linux and the BSDs give the ID 65534.

@@ -118,6 +118,9 @@ tool_result run_tool(const tool_run &run)
     case tool_stdout::gone:
         throw std::invalid_argument("a descriptor cannot be handed to a Windows process");
     }
+    if (!run.given_fds.empty()) {
+        throw std::invalid_argument("a descriptor cannot be handed to a Windows process");
+    }
     const HANDLE err = inheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
 
     STARTUPINFOW startup{};

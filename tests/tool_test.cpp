@@ -874,6 +874,67 @@ TEST_F(given_descriptors, stay_as_they_were)
 #endif
 }
 
+// A name for a descriptor that the caller gave, as /dev/fd/N, names what the
+// caller gave, at any number, under a launcher too (which must not take it
+// for one of its own): the null device, an empty file; either end of a pipe
+// whose ends the tool got both, holding a header; a socket, which does not
+// open, as natively.
+class descriptors_given : public runs_tool<testing::Test> {};
+
+TEST_F(descriptors_given, are_the_callers)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /dev/fd";
+#else
+    const scratch_dir scratch{"descriptors_given"};
+    const auto run_with = [&](const std::vector<std::pair<int, int>> &given, const std::string &name) {
+        return run_tool({.argv0 = tool_path(), .args = {name}, .dir = scratch.path, .given_fds = given});
+    };
+    // Out of the way of the numbers that the tool gets them as.
+    const auto moved_up = [](int fd) {
+        const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 100);
+        close(fd);
+        return moved;
+    };
+    const int null = moved_up(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(null, 0);
+    for (int number = 3; number <= 16; number++) {
+        const std::string name = "/dev/fd/" + std::to_string(number);
+        SCOPED_TRACE("the null device as " + name);
+        const tool_result result = run_with({{number, null}}, name);
+        EXPECT_PRED_FORMAT2(same_bytes, report(name, "zero.txt"), result.out);
+        EXPECT_EQ(0, result.status);
+    }
+    close(null);
+
+    const std::string header = header_file(slots_header);
+    for (const auto &[read_as, write_as, named] :
+         std::vector<std::tuple<int, int, int>>{{3, 4, 3}, {3, 4, 4}, {5, 9, 5}, {9, 5, 9}, {12, 13, 12}}) {
+        const std::string name = "/dev/fd/" + std::to_string(named);
+        SCOPED_TRACE("a pipe given as " + std::to_string(read_as) + " and " + std::to_string(write_as) +
+                     ", named " + name);
+        std::array<int, 2> ends{};
+        ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
+        ends = {moved_up(ends[0]), moved_up(ends[1])};
+        ASSERT_EQ(write(ends[1], header.data(), header.size()), static_cast<ssize_t>(header.size()));
+        const tool_result result = run_with({{read_as, ends[0]}, {write_as, ends[1]}}, name);
+        close(ends[0]);
+        close(ends[1]);
+        EXPECT_PRED_FORMAT2(same_bytes, report(name, "slots.txt"), result.out);
+        EXPECT_EQ(0, result.status);
+    }
+
+    std::array<int, 2> sockets{};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets.data()), 0);
+    sockets[1] = moved_up(sockets[1]);
+    const tool_result result = run_with({{5, sockets[1]}}, "/dev/fd/5");
+    close(sockets[0]);
+    close(sockets[1]);
+    EXPECT_PRED_FORMAT2(same_bytes, banner + "File not found: /dev/fd/5\n", result.out);
+    EXPECT_EQ(1, result.status);
+#endif
+}
+
 // A name for a descriptor that the caller never gave, as /dev/fd/N, names
 // nothing: not found, at once, under a launcher too (whose own descriptors
 // such a name must not reach).

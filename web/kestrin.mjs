@@ -3,7 +3,7 @@
 // file, as `kestrin FILE` runs natively: the same output, messages and
 // status, and nothing of its own on either stream. The file is opened here,
 // by open(2) itself, so that every name means what it means natively.
-import { run } from './run.mjs';
+import { checkExports, run } from './run.mjs';
 
 // Node's `process` is used as the global that it is: an import of
 // node:process reads every property of it, standard input and output among
@@ -12,7 +12,7 @@ import { run } from './run.mjs';
 // process.getBuiltinModule where Node has it (20.16 and later), which
 // costs less at start than an import.
 const { process } = globalThis;
-const [{ closeSync, openSync, readFileSync, readSync, readdirSync, readlinkSync, realpathSync, writeSync }, path] =
+const [{ closeSync, constants, openSync, readFileSync, readSync, readdirSync, readlinkSync, realpathSync, writeSync }, path] =
     process.getBuiltinModule
         ? [process.getBuiltinModule('node:fs'), process.getBuiltinModule('node:path')]
         : await Promise.all([import('node:fs'), import('node:path').then((module) => module.default)]);
@@ -71,26 +71,89 @@ function descriptorNamed(name) {
     }
 }
 
-// Whether descriptor `fd` is one that Node opened for itself, which a name
-// such as /dev/fd/N reaches where the caller gave no descriptor N: its event
-// loops' eventpoll and eventfd, pipes whose two ends it holds itself, and
-// the null device that libuv keeps among them. Standard input, output and
-// error are the caller's.
-function nodesOwn(fd) {
-    if (fd <= 2) {
+// Whether descriptor `fd` of this process is open non-blocking, as
+// /proc/self/fdinfo gives its flags.
+function nonBlocking(fd) {
+    try {
+        const flags = Number.parseInt(readFileSync(`/proc/self/fdinfo/${fd}`, 'latin1').match(/^flags:\s*(\d+)/m)[1], 8);
+        return (flags & constants.O_NONBLOCK) !== 0;
+    } catch {
         return false;
     }
-    const links = new Map(readdirSync('/proc/self/fd').map(Number).filter((n) => n > 2).map((n) => [n, described(n)]));
-    const own = (n) => {
-        const link = links.get(n);
-        return /^anon_inode:\[(eventpoll|eventfd)\]$/.test(link) ||
-            (link?.startsWith('pipe:') && [...links].some(([other, its]) => other !== n && its === link));
-    };
-    if (links.get(fd) === '/dev/null') {
-        const numbers = [...links.keys()];
-        return numbers.some((n) => n < fd && own(n)) && numbers.some((n) => n > fd && own(n));
+}
+
+// libuv's lock of its signal handlers is a blocking pipe of Node's own that
+// holds this one byte while no one holds the lock.
+const lockToken = 0x2a;
+
+// Whose descriptor `fd` is, where a name such as /dev/fd/N reaches it:
+// 'node' for one that Node opened for itself, which the caller did not
+// give, so that natively the name would reach nothing; 'caller' for the
+// caller's; or, for a blocking pipe that had to be read to tell which, the
+// bytes read from it, the caller's. What Node opens at its start is known:
+// its event loops' eventpolls and eventfds (and io_uring's, where libuv
+// uses it); a non-blocking pipe for each loop; and the lock, a blocking
+// pipe. It holds both ends of its pipes. Anything else is the caller's:
+// standard input, output and error, files, the null device, sockets, and
+// pipes of which this process holds one end.
+function whose(fd) {
+    const link = fd > 2 ? described(fd) : null;
+    if (link === null || !/^(anon_inode:\[?(eventpoll|eventfd|io_uring)\]?|pipe:.*)$/.test(link)) {
+        return 'caller';
     }
-    return own(fd);
+    if (!link.startsWith('pipe:')) {
+        return 'node';
+    }
+    // Every pipe by the ends of it that this process holds.
+    const ends = new Map();
+    for (const n of readdirSync('/proc/self/fd').map(Number).filter((n) => n > 2)) {
+        const its = described(n);
+        if (its?.startsWith('pipe:')) {
+            ends.set(its, [...(ends.get(its) ?? []), n]);
+        }
+    }
+    const mine = ends.get(link);
+    if (mine.length < 2) {
+        return 'caller';
+    }
+    if (mine.every(nonBlocking)) {
+        return 'node';
+    }
+    // A blocking pipe held whole is Node's lock, unless the caller gave
+    // both ends of one too; then what it holds tells them apart. Read
+    // without waiting, the lock gives its one byte, which goes back at once.
+    const blocking = [...ends.values()].filter((its) => its.length > 1 && !its.some(nonBlocking));
+    if (blocking.length < 2) {
+        return 'node';
+    }
+    const bytes = new Uint8Array(256);
+    let got = 0;
+    const reader = openSync(`/proc/self/fd/${fd}`, constants.O_RDONLY | constants.O_NONBLOCK);
+    try {
+        while (got < bytes.length) {
+            const n = readSync(reader, bytes, got, bytes.length - got, null);
+            if (n === 0) {
+                break;
+            }
+            got += n;
+        }
+    } catch (error) {
+        if (error.code !== 'EAGAIN') {
+            throw error;
+        }
+    } finally {
+        closeSync(reader);
+    }
+    if (got === 1 && bytes[0] === lockToken) {
+        const writer = openSync(`/proc/self/fd/${fd}`, constants.O_WRONLY | constants.O_NONBLOCK);
+        try {
+            writeSync(writer, bytes, 0, 1);
+        } finally {
+            closeSync(writer);
+        }
+        return 'node';
+    }
+    return bytes.subarray(0, got);
 }
 
 // The first 256 bytes of the file, read until they are whole or the file
@@ -98,7 +161,8 @@ function nodesOwn(fd) {
 // its name reaches a descriptor of Node's own.
 function header(name) {
     const given = descriptorNamed(name);
-    if (given >= 0 && nodesOwn(given)) {
+    const owner = given >= 0 ? whose(given) : 'caller';
+    if (owner === 'node') {
         return null;
     }
     let fd;
@@ -109,6 +173,10 @@ function header(name) {
     }
     const bytes = new Uint8Array(256);
     let got = 0;
+    if (owner instanceof Uint8Array) {
+        bytes.set(owner);
+        got = owner.length;
+    }
     try {
         while (got < bytes.length) {
             let n;
@@ -169,6 +237,19 @@ function output(fd) {
     };
 }
 
+// The module beside this file, compiled; a module that is missing, broken
+// or no Kestrin fails with its path and what is wrong with it.
+function module() {
+    const url = new URL('kestrin.wasm', import.meta.url);
+    try {
+        const compiled = new WebAssembly.Module(readFileSync(url));
+        checkExports(compiled);
+        return compiled;
+    } catch (error) {
+        throw new Error(`${decodeURIComponent(url.pathname)}: ${error.message}`);
+    }
+}
+
 // SIGUSR1 would open Node's inspector, a port through which any local user
 // could run code as this one; with its default action, it ends the
 // launcher, as it ends the tool.
@@ -179,8 +260,7 @@ try {
     const name = words.length === 2 ? words[1] : null;
     const unreadable = name !== null && !exact && new TextDecoder().decode(name).includes('\ufffd');
     const found = name === null || unreadable ? null : header(name);
-    const module = new WebAssembly.Module(readFileSync(new URL('kestrin.wasm', import.meta.url)));
-    status = run(module, words, found, output(1), output(2));
+    status = run(module(), words, found, output(1), output(2));
 } catch (error) {
     writeSync(2, `kestrin.mjs: ${error.message}\n`);
     status = 1;

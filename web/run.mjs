@@ -84,6 +84,17 @@ class Output extends Fd {
     }
 }
 
+// Throws, saying what it lacks, unless `module` exports what a Kestrin
+// module does: a module that is no Kestrin fails here, not in the host.
+export function checkExports(module) {
+    const exported = new Map(WebAssembly.Module.exports(module).map(({ name, kind }) => [name, kind]));
+    for (const [name, kind] of [['_start', 'function'], ['memory', 'memory'], ['__stack_pointer', 'global']]) {
+        if (exported.get(name) !== kind) {
+            throw new Error(`no Kestrin module: it exports no ${kind} ${name}`);
+        }
+    }
+}
+
 // One instance of the module, compiled, to run again and again: returns
 // run(args, found, stdout, stderr), with `args`, argv[0] first, each as
 // bytes; `found`, as HostFile takes it; `stdout` and `stderr`, as Output
@@ -93,6 +104,7 @@ class Output extends Fd {
 // run leaves anything for the next: thousands of files take one memory.
 // `again` false says that it runs once, with nothing kept to restore.
 export function runner(module, again = true) {
+    checkExports(module);
     // One host: each run gives it the descriptors of its own.
     const host = new WASI([], [], [], { debug: false });
     let args;
