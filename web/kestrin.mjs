@@ -246,7 +246,8 @@ function module() {
         checkExports(compiled);
         return compiled;
     } catch (error) {
-        throw new Error(`${decodeURIComponent(url.pathname)}: ${error.message}`);
+        const name = decodeURIComponent(url.pathname);
+        throw error.message.includes(name) ? error : new Error(`${name}: ${error.message}`);
     }
 }
 
