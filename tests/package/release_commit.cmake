@@ -88,6 +88,9 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 
+# The day before and after the commit: a run across midnight (UTC) may date it either.
+run(date -u +%F)
+string(STRIP "${out}" day_before)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${bare} ${identity} scripts/release-commit ${next}
                 WORKING_DIRECTORY ${tree} INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "^release-commit: [0-9a-f]+ Release ${next}\n$")
@@ -105,7 +108,7 @@ endif()
 run(date -u +%F)
 string(STRIP "${out}" today)
 file(READ ${tree}/CHANGELOG.md changes)
-if(NOT changes MATCHES "\n## \\[Unreleased\\]\n\n## \\[${next}\\] - ${today}\n")
+if(NOT changes MATCHES "\n## \\[Unreleased\\]\n\n## \\[${next}\\] - (${day_before}|${today})\n")
   message(FATAL_ERROR "CHANGELOG.md does not hold an empty [Unreleased] above [${next}] - ${today}")
 endif()
 in_tree(dpkg-parsechangelog -S Maintainer)
