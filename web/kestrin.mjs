@@ -86,23 +86,45 @@ function nonBlocking(fd) {
 // holds this one byte while no one holds the lock.
 const lockToken = 0x2a;
 
-// Whose descriptor `fd` is, where a name such as /dev/fd/N reaches it:
-// 'node' for one that Node opened for itself, which the caller did not
-// give, so that natively the name would reach nothing; 'caller' for the
-// caller's; or, for a blocking pipe that had to be read to tell which, the
-// bytes read from it, the caller's. What Node opens at its start is known:
-// its event loops' eventpolls and eventfds (and io_uring's, where libuv
-// uses it); a non-blocking pipe for each loop; and the lock, a blocking
-// pipe. It holds both ends of its pipes. Anything else is the caller's:
-// standard input, output and error, files, the null device, sockets, and
-// pipes of which this process holds one end.
-function whose(fd) {
+// Reads from `fd` into `bytes`, after the `got` that it holds, until it is
+// full or the file ends, as the tool reads: { got }, with `code`, the error's,
+// where a read failed (EAGAIN where the descriptor does not wait).
+function fill(fd, bytes, got) {
+    while (got < bytes.length) {
+        let n;
+        try {
+            n = readSync(fd, bytes, got, bytes.length - got, null);
+        } catch (error) {
+            if (error.code === 'EINTR') {
+                continue;
+            }
+            return { got, code: error.code };
+        }
+        if (n === 0) {
+            break;
+        }
+        got += n;
+    }
+    return { got };
+}
+
+// Where a name such as /dev/fd/N reaches descriptor `fd`: null if Node
+// opened it for itself, so that the caller did not give it and natively the
+// name would reach nothing; else the caller's, and the bytes already taken
+// from it to tell (none but for a blocking pipe). What Node opens at its
+// start is known: its event loops' eventpolls and eventfds (and io_uring's,
+// where libuv uses it); a non-blocking pipe for each loop; and the lock, a
+// blocking pipe. It holds both ends of its pipes. Anything else is the
+// caller's: standard input, output and error, files, the null device,
+// sockets, and pipes of which this process holds one end.
+function callersBytes(fd) {
+    const none = new Uint8Array();
     const link = fd > 2 ? described(fd) : null;
     if (link === null || !/^(anon_inode:\[?(eventpoll|eventfd|io_uring)\]?|pipe:.*)$/.test(link)) {
-        return 'caller';
+        return none;
     }
     if (!link.startsWith('pipe:')) {
-        return 'node';
+        return null;
     }
     // Every pipe by the ends of it that this process holds.
     const ends = new Map();
@@ -114,46 +136,39 @@ function whose(fd) {
     }
     const mine = ends.get(link);
     if (mine.length < 2) {
-        return 'caller';
+        return none;
     }
     if (mine.every(nonBlocking)) {
-        return 'node';
+        return null;
     }
     // A blocking pipe held whole is Node's lock, unless the caller gave
     // both ends of one too; then what it holds tells them apart. Read
     // without waiting, the lock gives its one byte, which goes back at once.
     const blocking = [...ends.values()].filter((its) => its.length > 1 && !its.some(nonBlocking));
     if (blocking.length < 2) {
-        return 'node';
+        return null;
     }
     const bytes = new Uint8Array(256);
-    let got = 0;
     const reader = openSync(`/proc/self/fd/${fd}`, constants.O_RDONLY | constants.O_NONBLOCK);
+    let read;
     try {
-        while (got < bytes.length) {
-            const n = readSync(reader, bytes, got, bytes.length - got, null);
-            if (n === 0) {
-                break;
-            }
-            got += n;
-        }
-    } catch (error) {
-        if (error.code !== 'EAGAIN') {
-            throw error;
-        }
+        read = fill(reader, bytes, 0);
     } finally {
         closeSync(reader);
     }
-    if (got === 1 && bytes[0] === lockToken) {
+    if (read.code !== undefined && read.code !== 'EAGAIN') {
+        throw new Error(`cannot read ${link}: ${read.code}`);
+    }
+    if (read.got === 1 && bytes[0] === lockToken) {
         const writer = openSync(`/proc/self/fd/${fd}`, constants.O_WRONLY | constants.O_NONBLOCK);
         try {
             writeSync(writer, bytes, 0, 1);
         } finally {
             closeSync(writer);
         }
-        return 'node';
+        return null;
     }
-    return bytes.subarray(0, got);
+    return bytes.subarray(0, read.got);
 }
 
 // The first 256 bytes of the file, read until they are whole or the file
@@ -161,8 +176,8 @@ function whose(fd) {
 // its name reaches a descriptor of Node's own.
 function header(name) {
     const given = descriptorNamed(name);
-    const owner = given >= 0 ? whose(given) : 'caller';
-    if (owner === 'node') {
+    const taken = given >= 0 ? callersBytes(given) : new Uint8Array();
+    if (taken === null) {
         return null;
     }
     let fd;
@@ -172,31 +187,14 @@ function header(name) {
         return null;
     }
     const bytes = new Uint8Array(256);
-    let got = 0;
-    if (owner instanceof Uint8Array) {
-        bytes.set(owner);
-        got = owner.length;
-    }
+    bytes.set(taken);
+    let read;
     try {
-        while (got < bytes.length) {
-            let n;
-            try {
-                n = readSync(fd, bytes, got, bytes.length - got, null);
-            } catch (error) {
-                if (error.code === 'EINTR') {
-                    continue;
-                }
-                return { readError: true };
-            }
-            if (n === 0) {
-                break;
-            }
-            got += n;
-        }
+        read = fill(fd, bytes, taken.length);
     } finally {
         closeSync(fd); // read only: its close can lose nothing
     }
-    return { bytes: bytes.subarray(0, got) };
+    return read.code === undefined ? { bytes: bytes.subarray(0, read.got) } : { readError: true };
 }
 
 // A signal's default action, in place of Node's: with a handler added and
