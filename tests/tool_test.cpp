@@ -887,8 +887,13 @@ TEST_F(descriptors_given, are_the_callers)
     GTEST_SKIP() << "Windows has no /dev/fd";
 #else
     const scratch_dir scratch{"descriptors_given"};
-    const auto run_with = [&](const std::vector<std::pair<int, int>> &given, const std::string &name) {
-        return run_tool({.argv0 = tool_path(), .args = {name}, .dir = scratch.path, .given_fds = given});
+    const auto run_with = [&](const std::vector<std::pair<int, int>> &given, const std::string &name,
+                              bool unprivileged = false) {
+        return run_tool({.argv0 = tool_path(),
+                         .args = {name},
+                         .dir = scratch.path,
+                         .given_fds = given,
+                         .unprivileged = unprivileged});
     };
     // Out of the way of the numbers that the tool gets them as.
     const auto moved_up = [](int fd) {
@@ -922,6 +927,19 @@ TEST_F(descriptors_given, are_the_callers)
         close(ends[1]);
         EXPECT_PRED_FORMAT2(same_bytes, report(name, "slots.txt"), result.out);
         EXPECT_EQ(0, result.status);
+    }
+    if (geteuid() == 0) {
+        // Given to nobody, root's pipe reopens for no one: not found, as natively.
+        SCOPED_TRACE("root's pipe given to nobody as 3 and 4");
+        std::array<int, 2> ends{};
+        ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
+        ends = {moved_up(ends[0]), moved_up(ends[1])};
+        ASSERT_EQ(write(ends[1], header.data(), header.size()), static_cast<ssize_t>(header.size()));
+        const tool_result result = run_with({{3, ends[0]}, {4, ends[1]}}, "/dev/fd/3", true);
+        close(ends[0]);
+        close(ends[1]);
+        EXPECT_PRED_FORMAT2(same_bytes, banner + "File not found: /dev/fd/3\n", result.out);
+        EXPECT_EQ(1, result.status);
     }
 
     std::array<int, 2> sockets{};

@@ -149,7 +149,12 @@ function callersBytes(fd) {
         return null;
     }
     const bytes = new Uint8Array(256);
-    const reader = openSync(`/proc/self/fd/${fd}`, constants.O_RDONLY | constants.O_NONBLOCK);
+    let reader;
+    try {
+        reader = openSync(`/proc/self/fd/${fd}`, constants.O_RDONLY | constants.O_NONBLOCK);
+    } catch {
+        return none; // another user's pipe, which Node's is not: the name opens no better
+    }
     let read;
     try {
         read = fill(reader, bytes, 0);
