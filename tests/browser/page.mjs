@@ -184,6 +184,29 @@ if (served.some((url) => url !== '/kestrin.html')) {
     fail(`the server was asked for ${served.join(', ')}`);
 }
 
+// The page's own policy holds it to its word: a fetch and an image that
+// its context makes, from disk and from the server, are refused and reach
+// no server.
+for (const [where, url] of Object.entries(origins)) {
+    const { page } = await open(url);
+    const before = served.length;
+    const outcome = await page.evaluate(async (base) => {
+        const fetched = await fetch(`${base}/fetched`).then(() => 'reached', () => 'refused');
+        const image = await new Promise((resolve) => {
+            const img = new Image();
+            img.onload = () => resolve('loaded');
+            img.onerror = () => resolve('refused');
+            img.src = `${base}/image.png`;
+        });
+        return { fetched, image };
+    }, `http://127.0.0.1:${server.address().port}`);
+    const asked = served.slice(before).filter((request) => request !== '/kestrin.html');
+    check(`from ${where}, a fetch and an image are refused and reach no server`,
+        outcome.fetched === 'refused' && outcome.image === 'refused' && asked.length === 0,
+        `: ${JSON.stringify(outcome)}, and the server was asked for ${asked.join(', ')}`);
+    await page.close();
+}
+
 // As a user goes on: the same file again, drops, the status, copy, save and
 // clear, and what axe makes of it all.
 {
