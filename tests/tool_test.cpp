@@ -887,13 +887,8 @@ TEST_F(descriptors_given, are_the_callers)
     GTEST_SKIP() << "Windows has no /dev/fd";
 #else
     const scratch_dir scratch{"descriptors_given"};
-    const auto run_with = [&](const std::vector<std::pair<int, int>> &given, const std::string &name,
-                              bool unprivileged = false) {
-        return run_tool({.argv0 = tool_path(),
-                         .args = {name},
-                         .dir = scratch.path,
-                         .given_fds = given,
-                         .unprivileged = unprivileged});
+    const auto run_with = [&](const std::vector<std::pair<int, int>> &given, const std::string &name) {
+        return run_tool({.argv0 = tool_path(), .args = {name}, .dir = scratch.path, .given_fds = given});
     };
     // Out of the way of the numbers that the tool gets them as.
     const auto moved_up = [](int fd) {
@@ -930,12 +925,19 @@ TEST_F(descriptors_given, are_the_callers)
     }
     if (geteuid() == 0) {
         // Given to nobody, root's pipe reopens for no one: not found, as natively.
+        // The tool runs as its copy in the folder open to all.
         SCOPED_TRACE("root's pipe given to nobody as 3 and 4");
+        const scratch_dir open_scratch{"descriptors_given", tests_open_folder().path};
         std::array<int, 2> ends{};
         ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);
         ends = {moved_up(ends[0]), moved_up(ends[1])};
         ASSERT_EQ(write(ends[1], header.data(), header.size()), static_cast<ssize_t>(header.size()));
-        const tool_result result = run_with({{3, ends[0]}, {4, ends[1]}}, "/dev/fd/3", true);
+        const tool_result result = run_tool({.argv0 = tool_path(),
+                                             .args = {"/dev/fd/3"},
+                                             .dir = open_scratch.path,
+                                             .given_fds = {{3, ends[0]}, {4, ends[1]}},
+                                             .unprivileged = true,
+                                             .tool = tests_open_folder().tool});
         close(ends[0]);
         close(ends[1]);
         EXPECT_PRED_FORMAT2(same_bytes, banner + "File not found: /dev/fd/3\n", result.out);
