@@ -47,6 +47,10 @@ function report(run, name, found) {
 // does not open: not found. So is a file of a dropped folder that the
 // browser cannot give (`file` null).
 async function header(file) {
+    if (file?.kind === 'file') {
+        // A file's handle, from a folder that the browser let the page walk.
+        file = await file.getFile().catch(() => null);
+    }
     if (file === null) {
         return null;
     }
@@ -102,6 +106,67 @@ async function entryFiles(entry) {
         return [{ file: null, name }];
     }
     return found;
+}
+
+// The files under `handle`, a file's or a folder's that the browser gives
+// for a drop or a folder chosen, each { file, name }, with `file` the file's
+// handle, opened only when it is read, and `name` its path below `name`;
+// a folder that cannot be read is a file null. `found` is told of each
+// file as it is listed.
+async function handleFiles(handle, name, found) {
+    if (handle.kind === 'file') {
+        found();
+        return [{ file: handle, name }];
+    }
+    const files = [];
+    try {
+        for await (const child of handle.values()) {
+            files.push(...(await handleFiles(child, `${name}/${child.name}`, found)));
+        }
+    } catch {
+        return [{ file: null, name }];
+    }
+    return files;
+}
+
+// Lists the files under `handles`, each a promise of a handle, or of
+// nothing where the browser gives none (for a file that it made itself, say), then
+// the file in `loose` at the same place; in the order of their paths,
+// saying while it lists how many it has found so far; nothing if another
+// run began.
+async function listed(handles, loose = []) {
+    const mine = ++current;
+    let count = 0;
+    let said = 0;
+    const found = () => {
+        count++;
+        if (performance.now() - said > 100) {
+            said = performance.now();
+            status.textContent = `Listing: ${plural(count)} found…`;
+        }
+    };
+    status.textContent = 'Listing…';
+    const files = (await Promise.all(handles.map(async (handle, i) => {
+        const given = await handle.catch(() => null);
+        if (!given) {
+            return loose[i] ? [{ file: loose[i], name: loose[i].name }] : [];
+        }
+        return handleFiles(given, given.name, found);
+    }))).flat().sort(byPath);
+    return mine === current ? files : null;
+}
+
+// Reports `files`, or says that there is none to report.
+function showFound(files, where) {
+    if (files === null) {
+        return; // a later run took over
+    }
+    if (files.length === 0) {
+        current++;
+        status.textContent = `No file found in ${where}.`;
+        return;
+    }
+    show(files);
 }
 
 // Lets the page answer and paint before the next batch; a message comes
@@ -259,20 +324,39 @@ if (tool === null) {
     // chosen again, changed or not, is read again.
     // A folder chosen gives each file with its path within it, in the order
     // of their paths.
-    for (const input of [picker, folderPicker]) {
-        input.addEventListener('change', () => {
-            const files = [...input.files].map((file) => ({ file, name: file.webkitRelativePath || file.name }));
-            input.value = '';
-            if (input === folderPicker) {
-                files.sort(byPath);
-            }
-            if (files.length > 0) {
-                show(files); // a choice cancelled leaves the reports as they are
-            }
-        });
-    }
+    // Each file by its own name, which the path that the folder input gives
+    // spells with / in place of any \.
+    picker.addEventListener('change', () => {
+        const files = [...picker.files].map((file) => ({ file, name: file.name }));
+        picker.value = '';
+        if (files.length > 0) {
+            show(files); // a choice cancelled leaves the reports as they are
+        }
+    });
+    folderPicker.addEventListener('change', () => {
+        const files = [...folderPicker.files].map((file) => ({
+            file, name: file.webkitRelativePath.slice(0, -file.name.length) + file.name,
+        }));
+        folderPicker.value = '';
+        showFound(files.sort(byPath), 'the folder');
+    });
     element('choose').addEventListener('click', () => picker.click());
-    element('choose-folder').addEventListener('click', () => folderPicker.click());
+    // Where the browser lets the page walk a folder itself, it does, saying
+    // as it lists how many files it has found: a folder input tells the page
+    // nothing until the browser has listed it all.
+    element('choose-folder').addEventListener('click', async () => {
+        if (typeof window.showDirectoryPicker !== 'function') {
+            folderPicker.click();
+            return;
+        }
+        let folder;
+        try {
+            folder = await window.showDirectoryPicker();
+        } catch {
+            return; // a choice cancelled leaves the reports as they are
+        }
+        showFound(await listed([Promise.resolve(folder)]), 'the folder');
+    });
     element('copy').addEventListener('click', copy);
     element('save').addEventListener('click', save);
     element('clear').addEventListener('click', clear);
@@ -297,12 +381,22 @@ if (tool === null) {
         }
     });
     // A dropped folder is read as a folder: its files, each by its path
-    // within the drop, all in the order of their paths. The entries are
-    // taken during the drop, the only time the browser gives them.
+    // within the drop, all in the order of their paths. The handles, where
+    // the browser has them, else the entries, are taken during the drop,
+    // the only time the browser gives them; Chromium's entries read nothing
+    // in a page opened from disk, its handles do.
     document.addEventListener('drop', async (event) => {
         event.preventDefault();
         document.body.classList.remove('over');
         const items = [...(event.dataTransfer?.items ?? [])].filter((item) => item.kind === 'file');
+        if (items.length === 0 && !event.dataTransfer?.files?.length) {
+            return; // no file, nor folder: text, say
+        }
+        if (items.every((item) => typeof item.getAsFileSystemHandle === 'function')) {
+            const handles = items.map((item) => item.getAsFileSystemHandle());
+            showFound(await listed(handles, items.map((item) => item.getAsFile())), 'the drop');
+            return;
+        }
         const entries = items.map((item) => item.webkitGetAsEntry?.() ?? null);
         let files;
         if (entries.length > 0 && entries.every((entry) => entry !== null)) {
@@ -310,8 +404,6 @@ if (tool === null) {
         } else {
             files = [...(event.dataTransfer?.files ?? [])].map((file) => ({ file, name: file.name }));
         }
-        if (files.length > 0) {
-            show(files);
-        }
+        showFound(files, 'the drop');
     });
 }

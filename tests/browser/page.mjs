@@ -347,7 +347,86 @@ for (const [where, url] of Object.entries(origins)) {
         check('a folder chosen gives its files by their paths in it, in order',
             chosen.map((r) => r.caption).join() === paths.slice(0, 4).join() &&
             chosen.every((r, i) => r.text === wanted[i]), `: ${chosen.map((r) => r.caption).join(', ')}`);
+        // A name that holds \, which the input's own path spells with /.
+        const slashed = path.join(dir, 'slashed');
+        await mkdir(path.join(slashed, 'in'), { recursive: true });
+        await writeFile(path.join(slashed, 'in', 'back\\slash.dol'), everyByte);
+        await input.uploadFile(path.join(slashed, 'in'));
+        const named = await shown(page, 1);
+        check('a folder chosen names a file by its own name, \\ and all',
+            named[0]?.caption === 'in/back\\slash.dol', `: '${named[0]?.caption}'`);
     }
+
+    // Real folders and files dropped, in Chromium, whose driver drops the
+    // paths it is given as the desktop would, from disk and from a server: each
+    // file by its path within the drop, in the order of their paths; an empty
+    // folder said to hold no file. The same folder chosen by the folder picker,
+    // which no driver answers: a stand-in gives the page the handle of a real
+    // drop, and the page lists the folder, saying so, before any report.
+    if (browserName === 'chromium') {
+        const loose = path.join(dir, 'loose.dol');
+        await writeFile(loose, everyByte);
+        const empty = path.join(dir, 'empty');
+        await mkdir(empty);
+        const dropped = [...paths.slice(0, 4), 'loose.dol'];
+        const wantedDropped = await Promise.all(dropped.map((name) => reportOf(name, 'every_byte.txt')));
+        const realDrop = async (page, given) => {
+            const cdp = await page.createCDPSession();
+            const data = { items: [], files: given, dragOperationsMask: 1 };
+            for (const type of ['dragEnter', 'dragOver', 'drop']) {
+                await cdp.send('Input.dispatchDragEvent', { type, x: 200, y: 200, data });
+            }
+            await cdp.detach();
+        };
+        for (const [where, url] of Object.entries(origins)) {
+            const { page: dropping, said: droppingSaid } = await open(url, {
+                before: () => {
+                    // The handle of the next drop taken for the folder picker to give.
+                    window.addEventListener('drop', (event) => {
+                        if (window.keepDrop) {
+                            window.kept = event.dataTransfer.items[0].getAsFileSystemHandle();
+                            window.keepDrop = false;
+                            event.stopImmediatePropagation();
+                            event.preventDefault();
+                        }
+                    }, true);
+                    window.showDirectoryPicker = () => window.kept;
+                    window.said = [];
+                    document.addEventListener('DOMContentLoaded', () => {
+                        const status = document.getElementById('status');
+                        new MutationObserver(() => window.said.push(status.textContent))
+                            .observe(status, { subtree: true, childList: true, characterData: true });
+                    });
+                },
+            });
+            await realDrop(dropping, [path.join(tree, 'games'), loose]);
+            const reports = await shown(dropping, dropped.length);
+            check(`from ${where}, a real folder and file dropped give each file by its path, in order`,
+                reports.map((r) => r.caption).join() === dropped.join() && reports.every((r, i) => r.text === wantedDropped[i]),
+                `: ${reports.map((r) => `${r.caption}: ${r.text.split('\n')[2]}`).join(', ')}`);
+            await realDrop(dropping, [empty]);
+            await dropping.waitForFunction(() => document.getElementById('status').textContent.startsWith('No file'));
+            check(`from ${where}, an empty folder dropped is said to hold no file`,
+                await status(dropping) === 'No file found in the drop.', `: '${await status(dropping)}'`);
+            await dropping.evaluate(() => (window.keepDrop = true));
+            await realDrop(dropping, [path.join(tree, 'games')]);
+            await dropping.evaluate(() => (window.said = []));
+            await dropping.click('#choose-folder');
+            const chosen = await shown(dropping, 4);
+            const statuses = await dropping.evaluate(() => window.said);
+            const listing = statuses.findIndex((text) => text.startsWith('Listing'));
+            const reading = statuses.findIndex((text) => text.startsWith('Reading'));
+            check(`from ${where}, a folder chosen by the picker is listed, saying so, then reported by paths in order`,
+                chosen.map((r) => r.caption).join() === paths.slice(0, 4).join() &&
+                chosen.every((r, i) => r.text === wanted[i]) && listing >= 0 && listing < reading,
+                `: ${chosen.map((r) => r.caption).join(', ')}; the status said ${JSON.stringify(statuses)}`);
+            if (droppingSaid.length > 0) {
+                fail(`from ${where}, the console got:\n${droppingSaid.join('\n')}`);
+            }
+            await dropping.close();
+        }
+    }
+
 
     await choose(page, [files[0].file, files[1].file]);
     const all = `${files[0].expected}\n${files[1].expected}\n`;
