@@ -60,18 +60,30 @@ set(notices "Kestrin|${PROJECT_SOURCE_DIR}/LICENSE"
             "wasi-libc: musl|${zig}/lib/libc/wasi/libc-top-half/musl/COPYRIGHT"
             "wasi-libc: emmalloc/emmalloc.c|${zig}/lib/libc/wasi/emmalloc/emmalloc.c|header"
             "wasi-libc: cloudlibc's files, each with this header|${zig}/lib/libc/wasi/libc-bottom-half/cloudlibc/src/libc/errno/errno.c|header")
+# Where asked, esbuild also writes each bundle's metafile, the record of its
+# inputs that the release's bill of materials reads, into that folder: the
+# launcher's as kestrin.mjs.json, the page's as kestrin.html.json.
+set(KESTRIN_BUNDLE_METAFILES "" CACHE PATH "A folder for the bundles' esbuild metafiles; none if empty")
+foreach(bundle kestrin.mjs kestrin.html)
+  set(${bundle}_meta)
+  if(KESTRIN_BUNDLE_METAFILES)
+    set(${bundle}_meta ${KESTRIN_BUNDLE_METAFILES}/${bundle}.json)
+  endif()
+endforeach()
 set(notice_files ${notices})
 list(TRANSFORM notice_files REPLACE "^[^|]*[|]([^|]*).*$" "\\1")
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.mjs
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.mjs ${kestrin.mjs_meta}
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/kestrin.mjs
           --bundle --platform=node --format=esm --minify --log-level=warning --outfile=${PROJECT_BINARY_DIR}/kestrin.mjs
+          $<$<BOOL:${kestrin.mjs_meta}>:--metafile=${kestrin.mjs_meta}>
   DEPENDS web/kestrin.mjs web/run.mjs
   VERBATIM)
 add_custom_target(kestrin_launcher ALL DEPENDS ${PROJECT_BINARY_DIR}/kestrin.mjs)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.html
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.html ${kestrin.html_meta}
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/page.js
           --bundle --format=iife --minify --log-level=warning --loader:.wasm=binary
           --alias:kestrin.wasm=${PROJECT_BINARY_DIR}/kestrin.wasm --outfile=${PROJECT_BINARY_DIR}/page.js
+          $<$<BOOL:${kestrin.html_meta}>:--metafile=${kestrin.html_meta}>
   COMMAND ${CMAKE_COMMAND} -DBUNDLE=${PROJECT_BINARY_DIR}/page.js -DVERSION=${PROJECT_VERSION} "-DNOTICES=${notices}"
           -DOUT=${PROJECT_BINARY_DIR}/kestrin.html -P ${PROJECT_SOURCE_DIR}/web/page.cmake
   DEPENDS ${PROJECT_BINARY_DIR}/kestrin.wasm web/page.js web/run.mjs web/page.html web/page.cmake ${notice_files}
