@@ -5,7 +5,7 @@
 # or its error). It needs the schema of scripts/cyclonedx-schema and the
 # packageurl-js of scripts/packageurl, in the source tree's build folder.
 # -D: SOURCE_DIR, WORK_DIR
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 find_program(python3 python3 HINTS /usr/bin NO_DEFAULT_PATH)
 find_program(node node)
 set(schema ${SOURCE_DIR}/build/cyclonedx/package/res/schema)

@@ -10,7 +10,7 @@
 # compiler warns of nothing.
 # The lintian test reads what the first build made, in WORK_DIR/first.
 # -D: SOURCE_DIR, WORK_DIR, VERSION, CXX
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 find_program(dpkg_buildpackage dpkg-buildpackage)

@@ -4,7 +4,7 @@
 # with the built TOOL: it succeeds and prints what the page shows, which may
 # stop short of the whole output. A build for another machine, which gives no
 # TOOL, leaves the examples to a native one. -D: PAGE, TOOL, SOURCE_DIR
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 find_program(groff groff)
 find_program(man man)
 if(NOT groff OR NOT man)

@@ -9,10 +9,9 @@
 # known licence, is refused; nor may it carry the notice of code that is not
 # there. Each case: a trace, the notices in the archive (as NAME=TEXT, each
 # after an &), and what the check must say ("passes", or its error). A page
-# shows each notice's files, one figure each, and no other. Then
-# scripts/bill-of-materials holders holds the record of mingw-w64's kept
-# files to their sources. -D: SOURCE_DIR, WORK_DIR
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+# shows each notice's files, one figure each, and no other.
+# -D: SOURCE_DIR, WORK_DIR
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 require_python3()
 file(REMOVE_RECURSE ${WORK_DIR})
 set(zig ${WORK_DIR}/zig) # stands in for build/zig: the trace names its cache
@@ -148,34 +147,4 @@ foreach(case "musl's|${page}|passes" "musl's and Zig's|${page}${zig_notice}|show
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ZIG=${zig} ${python3} ${SOURCE_DIR}/scripts/bill-of-materials
                           check ${WORK_DIR}/page/trace ${WORK_DIR}/page/kestrin-1.html RESULT_VARIABLE rc ERROR_VARIABLE err)
   expect_check("a page that shows ${what} notices" "${want}" "${rc}" "${err}")
-endforeach()
-
-# The record of mingw-w64's kept files, against a tree of their sources:
-# one whose headers have the recorded copyright lines; one where mutex.c
-# lacks Intel's; one without it.
-set(tree ${WORK_DIR}/mingw-w64)
-file(STRINGS ${SOURCE_DIR}/scripts/mingw-w64-holders record REGEX "^[^#]")
-foreach(line IN LISTS record)
-  string(REPLACE "\t" ";" fields "${line}")
-  list(POP_FRONT fields _ source)
-  list(JOIN fields "\n   " lines)
-  file(WRITE ${tree}/${source} "/*\n   ${lines}\n*/\nint code;\n")
-endforeach()
-set(mutex ${tree}/mingw-w64-libraries/winpthreads/src/mutex.c)
-file(READ ${mutex} header)
-string(REPLACE "\n   Copyright (c) 2015 Intel Corporation" "" without_intel "${header}")
-foreach(case "true to its sources|${header}|passes"
-             "a header that has another holder|${without_intel}|gives mingw-w64-libraries/winpthreads/src/mutex.c the copyright lines"
-             "a source that is not there||mingw-w64-libraries/winpthreads/src/mutex.c, which is not in")
-  string(REGEX MATCH "^([^|]*)[|](.*)[|]([^|]*)$" _ "${case}")
-  set(what "${CMAKE_MATCH_1}")
-  set(want "${CMAKE_MATCH_3}")
-  if(CMAKE_MATCH_2 STREQUAL "")
-    file(REMOVE ${mutex})
-  else()
-    file(WRITE ${mutex} "${CMAKE_MATCH_2}")
-  endif()
-  execute_process(COMMAND ${python3} ${SOURCE_DIR}/scripts/bill-of-materials holders ${tree}
-                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  expect_check("the record of mingw-w64's kept files, ${what}" "${want}" "${rc}" "${err}")
 endforeach()

@@ -8,7 +8,7 @@
 # case: the trace's lines, each after a comma, and what it must print: the
 # bom-ref and the purl's package and architecture of each component, a line
 # each, or its error. -D: SOURCE_DIR, WORK_DIR
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 require_python3()
 find_program(dpkg_query dpkg-query)
 if(NOT dpkg_query)

@@ -6,7 +6,7 @@
 # prefix as it is, and builds and runs the example consumer against it. Then
 # installs into two prefixes at once, again and again: each gets a kestrin.pc
 # of its own prefix. -D: BUILD_DIR, WORK_DIR, SOURCE_DIR, CXX
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 
 function(install_into prefix umask)
   run(sh -c "umask ${umask} && exec \"$0\" --install \"$1\" --prefix \"$2\"" ${CMAKE_COMMAND} ${BUILD_DIR} ${prefix})

@@ -7,7 +7,7 @@
 # nothing; otherwise it makes one commit, of the three files that a release
 # changes, that the release's own check and the versions test take.
 # -D: SOURCE_DIR, WORK_DIR, VERSION
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 
 foreach(need "git|git" "dch|devscripts" "dpkg-parsechangelog|dpkg-dev")
   string(REPLACE "|" ";" need "${need}")
@@ -116,4 +116,4 @@ if(NOT out STREQUAL "${maintainer_name} <${maintainer_email}>\n")
   message(FATAL_ERROR "debian/changelog's newest entry is by '${out}', not by git's identity")
 endif()
 in_tree(scripts/release --check)
-run(${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -DVERSION=${next} -P ${CMAKE_CURRENT_LIST_DIR}/versions.cmake)
+run(${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -DVERSION=${next} -P ${CMAKE_CURRENT_LIST_DIR}/../packaging/versions.cmake)

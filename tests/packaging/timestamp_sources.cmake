@@ -4,7 +4,7 @@
 # UTC of the latest release in CHANGELOG.md, whatever the last commit's time.
 # The two facts that the release script reads, in release.env.
 # -D: SOURCE_DIR, WORK_DIR, VERSION
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 copy_sources(${WORK_DIR}/clone TRUE)

@@ -3,7 +3,7 @@
 # debian_packages test made, at any level: no error, warning, info,
 # pedantic or experimental tag, a snapshot between releases too.
 # -D: PACKAGES_DIR
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 find_program(lintian lintian)
 if(NOT lintian)
   skipped("lintian is absent (Debian: apt-get install lintian)")

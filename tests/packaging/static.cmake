@@ -5,7 +5,7 @@
 #   CHECK=empty_root: run as root in a root directory that holds only the tool
 #     and a DOL file, it prints the exact report.
 # -D: CHECK, TOOL, VERSION, READELF, WORK_DIR, SOURCE_DIR
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 if(CHECK STREQUAL "loader")
   foreach(what -l -d)
     execute_process(COMMAND ${READELF} -W ${what} ${TOOL} OUTPUT_VARIABLE out RESULT_VARIABLE rc)

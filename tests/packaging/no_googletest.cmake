@@ -4,7 +4,7 @@
 # command stops at configure time, naming the package that brings GoogleTest
 # and the way to build the tool alone, rather than passing on the tests that
 # need none. -D: SOURCE_DIR, WORK_DIR, VERSION
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 copy_sources(${WORK_DIR}/tree FALSE)

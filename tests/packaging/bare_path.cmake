@@ -7,7 +7,7 @@
 # leaves the prefix as it was: into a prefix that was not there, and into
 # one whose share/ and bin/ were, bin/ with a file of its own.
 # -D: SOURCE_DIR, WORK_DIR, CXX
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 
 find_program(ninja NAMES ninja ninja-build)
 if(NOT ninja)

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # What must be written in more than one place stays the same in each: the
-# version, the CMake minimum and the reports that the as-installed test
-# carries. -D: SOURCE_DIR, VERSION
-#
+# version, the CMake minimum, the reports that the as-installed test
+# carries and the release's architectures. -D: SOURCE_DIR, VERSION
+cmake_minimum_required(VERSION 3.25)
+
 # The version is written in project(VERSION) and repeated in one place only,
 # the newest entry of debian/changelog. Between releases, while CHANGELOG.md
 # has entries under [Unreleased], that entry is the snapshot VERSION+dev,
@@ -13,8 +14,9 @@ if(NOT newest MATCHES "^kestrin \\(([^)]+)\\) ([A-Za-z-]+)")
   message(FATAL_ERROR "debian/changelog begins with '${newest}', not 'kestrin (VERSION) DISTRIBUTION; ...'")
 endif()
 set(debian "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-file(READ ${SOURCE_DIR}/CHANGELOG.md changes)
-if(changes MATCHES "\n## \\[Unreleased\\]\n+(### [^\n]*\n+)*- ")
+execute_process(COMMAND sh ${SOURCE_DIR}/scripts/release-facts unreleased OUTPUT_VARIABLE unreleased
+                COMMAND_ERROR_IS_FATAL ANY)
+if(NOT unreleased STREQUAL "")
   set(want "${VERSION}+dev UNRELEASED")
   set(how "dch -v ${VERSION}+dev -D UNRELEASED adds it")
 else()
@@ -57,5 +59,28 @@ foreach(carried "sample|REPORT" "every_byte|EVERY_BYTE")
   string(SUBSTRING "${installed_test}" ${start} ${length} got)
   if(NOT got STREQUAL want)
     message(FATAL_ERROR "debian/tests/kestrin's report ${delimiter} differs from tests/golden/${golden}.txt:\n${got}")
+  endif()
+endforeach()
+
+# So are the release's architectures, a row each in scripts/architectures:
+# the README's Download table names each one's static archive and Debian
+# package, and no other's.
+file(STRINGS ${SOURCE_DIR}/scripts/architectures rows REGEX "^[^#]")
+set(archives "")
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+  list(GET fields 0 debian)
+  list(GET fields 2 archive)
+  list(APPEND archives ${archive})
+  if(NOT readme MATCHES "`kestrin-VERSION-${archive}-linux[.]tar[.]gz`" OR NOT readme MATCHES "ARCH [^|\n]*`${debian}`")
+    message(FATAL_ERROR "the README's Download table must name kestrin-VERSION-${archive}-linux.tar.gz and "
+                        "${debian} among the ARCHes of the packages, as scripts/architectures has them")
+  endif()
+endforeach()
+string(REGEX MATCHALL "`kestrin-VERSION-[^`-]+-linux[.]tar[.]gz`" named "${readme}")
+foreach(name IN LISTS named)
+  string(REGEX REPLACE "^`kestrin-VERSION-([^`-]+)-linux.*" "\\1" archive "${name}")
+  if(NOT archive IN_LIST archives)
+    message(FATAL_ERROR "the README names ${name}, of no architecture of scripts/architectures")
   endif()
 endforeach()

@@ -75,7 +75,7 @@ endfunction()
 # The files that an install of `components` (runtime, dev) lays out, as
 # listed in installed.txt, relative to the prefix and sorted.
 function(installed_files out)
-  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/installed.txt lines REGEX "^[a-z]+ ")
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/packaging/installed.txt lines REGEX "^[a-z]+ ")
   set(files "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^([a-z]+) (.+)$" AND CMAKE_MATCH_1 IN_LIST ARGN)

@@ -6,7 +6,7 @@
 # inputs with bytes in it, with esbuild where the bundle holds code of
 # esbuild's own. Each case: a file, the command, and the lines that it must
 # print, each after a comma, or its error. -D: SOURCE_DIR, WORK_DIR
-include(${CMAKE_CURRENT_LIST_DIR}/helpers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 require_python3()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
