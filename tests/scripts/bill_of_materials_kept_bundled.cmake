@@ -4,8 +4,9 @@
 # not what it loaded, nor empty or debugging sections, nor what the linker
 # made itself (Windows' import tables, Arm's veneers); and a bundle's is its
 # inputs with bytes in it, with esbuild where the bundle holds code of
-# esbuild's own. Each case: a file, the command, and the lines that it must
-# print, each after a comma, or its error. -D: SOURCE_DIR, WORK_DIR
+# esbuild's own. With no verb, or one that it lacks, the command prints its
+# usage and fails. Each case: a file, the command, and the lines that it
+# must print, each after a comma, or its error. -D: SOURCE_DIR, WORK_DIR
 include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
 require_python3()
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -77,7 +78,10 @@ set(cases
   "LLD for WebAssembly|kept wasm.map|/z/crt1-command.o,/z/libc.a(/z/o/3/emmalloc.o)"
   "no map|kept none.map|error: is no map of GNU ld's or LLD's"
   "a bundle with esbuild's code|bundled meta-20.json /opt/esbuild|${a_js},../../web/own.mjs,/opt/esbuild"
-  "a bundle of its inputs alone|bundled meta-15.json /opt/esbuild|${a_js},../../web/own.mjs")
+  "a bundle of its inputs alone|bundled meta-15.json /opt/esbuild|${a_js},../../web/own.mjs"
+  "no verb||error: usage: bill-of-materials VERB ARGUMENT...\n  kept MAP"
+  "a verb that is none|keep gnu.map|error: usage: bill-of-materials VERB"
+  "a verb with an argument too many|kept gnu.map lld.map|error: usage: bill-of-materials VERB")
 foreach(case IN LISTS cases)
   string(REGEX MATCH "^([^|]*)[|]([^|]*)[|](.*)$" _ "${case}")
   set(what "${CMAKE_MATCH_1}")
