@@ -64,10 +64,14 @@ set(notices "Kestrin|${PROJECT_SOURCE_DIR}/LICENSE"
 # inputs that the release's bill of materials reads, into that folder: the
 # launcher's as kestrin.mjs.json, the page's as kestrin.html.json.
 set(KESTRIN_BUNDLE_METAFILES "" CACHE PATH "A folder for the bundles' esbuild metafiles; none if empty")
+# Each bundle's metafile, if any, and the option that writes it: empty
+# lists, which a command leaves out, where none is asked for.
 foreach(bundle kestrin.mjs kestrin.html)
   set(${bundle}_meta)
+  set(${bundle}_meta_option)
   if(KESTRIN_BUNDLE_METAFILES)
     set(${bundle}_meta ${KESTRIN_BUNDLE_METAFILES}/${bundle}.json)
+    set(${bundle}_meta_option --metafile=${${bundle}_meta})
   endif()
 endforeach()
 set(notice_files ${notices})
@@ -75,7 +79,7 @@ list(TRANSFORM notice_files REPLACE "^[^|]*[|]([^|]*).*$" "\\1")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.mjs ${kestrin.mjs_meta}
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/kestrin.mjs
           --bundle --platform=node --format=esm --minify --log-level=warning --outfile=${PROJECT_BINARY_DIR}/kestrin.mjs
-          $<$<BOOL:${kestrin.mjs_meta}>:--metafile=${kestrin.mjs_meta}>
+          ${kestrin.mjs_meta_option}
   DEPENDS web/kestrin.mjs web/run.mjs
   VERBATIM)
 add_custom_target(kestrin_launcher ALL DEPENDS ${PROJECT_BINARY_DIR}/kestrin.mjs)
@@ -83,7 +87,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.html ${kestrin.html_meta
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/page.js
           --bundle --format=iife --minify --log-level=warning --loader:.wasm=binary
           --alias:kestrin.wasm=${PROJECT_BINARY_DIR}/kestrin.wasm --outfile=${PROJECT_BINARY_DIR}/page.js
-          $<$<BOOL:${kestrin.html_meta}>:--metafile=${kestrin.html_meta}>
+          ${kestrin.html_meta_option}
   COMMAND ${CMAKE_COMMAND} -DBUNDLE=${PROJECT_BINARY_DIR}/page.js -DVERSION=${PROJECT_VERSION} "-DNOTICES=${notices}"
           -DOUT=${PROJECT_BINARY_DIR}/kestrin.html -P ${PROJECT_SOURCE_DIR}/web/page.cmake
   DEPENDS ${PROJECT_BINARY_DIR}/kestrin.wasm web/page.js web/run.mjs web/page.html web/page.cmake ${notice_files}
