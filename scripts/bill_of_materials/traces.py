@@ -48,7 +48,8 @@ def read(path):
 
 def linked(trace):
     """The third-party components of the traced files, in the order of the
-    trace: for each, the component, its name and its files there."""
+    trace: for each, the component, its name and its files there; none for
+    a binary of the build's own code alone."""
     found = {}
     for path in trace.files:
         if not path.startswith(("/", WINDOWS)):
@@ -66,8 +67,8 @@ def linked(trace):
             fail("%s: %s belongs to no known component: name it, with its licence and notice" % (trace.path, path))
         name = component["name"](path) if callable(component["name"]) else component["name"]
         found.setdefault(name, (component, name, []))[2].append(path)
-    if not found:
-        fail("%s names no third-party code: is it a trace?" % trace.path)
+    if not trace.files:
+        fail("%s names no file: is it a trace?" % trace.path)
     return found.values()
 
 
@@ -110,12 +111,12 @@ def bundled(metafile, esbuild):
     """Prints the trace of a bundle from esbuild's metafile: each input with
     bytes in the output, a package's file by its path (the rest is the
     build's own); then esbuild, where the output holds more than its inputs'
-    bytes, its runtime's helpers."""
+    bytes and the newline that ends it: its runtime's helpers."""
     with open(metafile) as f:
         (output,) = json.load(f)["outputs"].values()
     inputs = {path: data["bytesInOutput"] for path, data in output["inputs"].items()}
     for path, size in inputs.items():
         if size:
             print(os.path.abspath(path) if "node_modules/" in path else path)
-    if output["bytes"] > sum(inputs.values()):
+    if output["bytes"] > sum(inputs.values()) + 1:
         print(os.path.realpath(shutil.which(esbuild) or esbuild))

@@ -89,7 +89,9 @@ set(cases
   "emmalloc, without its header|${emmalloc}|COPYRIGHT.wasi-libc=wasi-libc as a whole ${mit}|does not hold the header of emmalloc/emmalloc.c"
   "emmalloc, without the MIT licence|${emmalloc}|COPYRIGHT.wasi-libc=wasi-libc as a whole ${emscripten}|does not hold '${mit}'"
   "musl, and Zig's notice for code that is not there|${musl}|COPYRIGHT.musl=musl&LICENSE.zig=Zig|carries LICENSE.zig"
-  "code of no known component|${musl}|/opt/other/libother.a(other.o)|COPYRIGHT.musl=musl|belongs to no known component")
+  "code of no known component|${musl}|/opt/other/libother.a(other.o)|COPYRIGHT.musl=musl|belongs to no known component"
+  "the build's own code alone, which asks for no notice||LICENSE=MIT|passes"
+  "the build's own code alone, and musl's notice for code that is not there||COPYRIGHT.musl=musl|carries COPYRIGHT.musl")
 set(n 0)
 foreach(case IN LISTS cases)
   # The trace is every field but the first and the last two.

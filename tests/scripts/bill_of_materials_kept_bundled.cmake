@@ -4,7 +4,7 @@
 # not what it loaded, nor empty or debugging sections, nor what the linker
 # made itself (Windows' import tables, Arm's veneers); and a bundle's is its
 # inputs with bytes in it, with esbuild where the bundle holds code of
-# esbuild's own. With no verb, or one that it lacks, the command prints its
+# esbuild's own (more than the newline that ends it). With no verb, or one that it lacks, the command prints its
 # usage and fails. Each case: a file, the command, and the lines that it
 # must print, each after a comma, or its error. -D: SOURCE_DIR, WORK_DIR
 include(${CMAKE_CURRENT_LIST_DIR}/../helpers.cmake)
@@ -64,7 +64,7 @@ file(WRITE ${WORK_DIR}/wasm.map [[
        -      2e1      533         /z/libc.a(/z/o/3/emmalloc.o):(malloc)
 ]])
 file(WRITE ${WORK_DIR}/none.map "just text\n")
-foreach(bytes 20 15)
+foreach(bytes 20 16 15)
   file(WRITE ${WORK_DIR}/meta-${bytes}.json "{\"inputs\": {}, \"outputs\": {\"out.js\": {\"inputs\": {
     \"../web/node_modules/pkg/dist/a.js\": {\"bytesInOutput\": 10},
     \"../web/node_modules/pkg/dist/index.js\": {\"bytesInOutput\": 0},
@@ -79,6 +79,7 @@ set(cases
   "no map|kept none.map|error: is no map of GNU ld's or LLD's"
   "a bundle with esbuild's code|bundled meta-20.json /opt/esbuild|${a_js},../../web/own.mjs,/opt/esbuild"
   "a bundle of its inputs alone|bundled meta-15.json /opt/esbuild|${a_js},../../web/own.mjs"
+  "a bundle of its inputs and the newline that ends it|bundled meta-16.json /opt/esbuild|${a_js},../../web/own.mjs"
   "no verb||error: usage: bill-of-materials VERB ARGUMENT...\n  kept MAP"
   "a verb that is none|keep gnu.map|error: usage: bill-of-materials VERB"
   "a verb with an argument too many|kept gnu.map lld.map|error: usage: bill-of-materials VERB")
