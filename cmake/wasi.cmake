@@ -23,21 +23,18 @@ ExternalProject_Add(kestrin_wasi
   BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/kestrin.wasm)
 
 # The launcher, kestrin.mjs, and the page, kestrin.html, share web/run.mjs,
-# which runs the module on the shim. The launcher is esbuild's bundle of
-# web/kestrin.mjs with them; the page, one file, of web/page.js with them
+# which runs the module as its WASI host. The launcher is esbuild's bundle
+# of web/kestrin.mjs with it; the page, one file, of web/page.js with it
 # and kestrin.wasm inside.
 find_program(KESTRIN_ESBUILD esbuild)
 if(NOT KESTRIN_ESBUILD)
   message(FATAL_ERROR "esbuild is not found, and it bundles the page (Debian: apt-get install esbuild)")
 endif()
-set(KESTRIN_WEB_MODULES ${PROJECT_SOURCE_DIR}/build/web/node_modules CACHE PATH "The page's npm packages")
-if(NOT EXISTS ${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/package.json)
-  message(FATAL_ERROR "${KESTRIN_WEB_MODULES} lacks @bjorn3/browser_wasi_shim, which the page bundles: "
-                      "run scripts/web-packages")
-endif()
+set(KESTRIN_WEB_MODULES ${PROJECT_SOURCE_DIR}/build/web/node_modules CACHE PATH
+    "The npm packages of the page's browser tests")
 # The notices of what is in it, each as COMPONENT|FILE, or as
 # COMPONENT|FILE|header for the header of a source that asks for its own:
-# Kestrin; the shim; esbuild's runtime, which it writes into the bundle; in
+# Kestrin; esbuild's runtime, which it writes into the bundle; in
 # the module, libc++'s header code and wasi-libc, with the headers of
 # emmalloc and of cloudlibc's files, all of which have one (the wrappers are
 # in ZIG/bin, the toolchain in ZIG/package). The release checks these
@@ -51,7 +48,6 @@ endif()
 get_filename_component(zig ${KESTRIN_WASI_TOOLS}c++ DIRECTORY)
 get_filename_component(zig ${zig}/../package ABSOLUTE)
 set(notices "Kestrin|${PROJECT_SOURCE_DIR}/LICENSE"
-            "browser_wasi_shim|${KESTRIN_WEB_MODULES}/@bjorn3/browser_wasi_shim/LICENSE-MIT"
             "esbuild's runtime|${KESTRIN_ESBUILD_NOTICE}"
             "libc++ (LLVM)|${zig}/lib/libcxx/LICENSE.TXT"
             "wasi-libc|${zig}/lib/libc/wasi/LICENSE"
@@ -77,14 +73,14 @@ endforeach()
 set(notice_files ${notices})
 list(TRANSFORM notice_files REPLACE "^[^|]*[|]([^|]*).*$" "\\1")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.mjs ${kestrin.mjs_meta}
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/kestrin.mjs
+  COMMAND ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/kestrin.mjs
           --bundle --platform=node --format=esm --minify --log-level=warning --outfile=${PROJECT_BINARY_DIR}/kestrin.mjs
           ${kestrin.mjs_meta_option}
   DEPENDS web/kestrin.mjs web/run.mjs
   VERBATIM)
 add_custom_target(kestrin_launcher ALL DEPENDS ${PROJECT_BINARY_DIR}/kestrin.mjs)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/kestrin.html ${kestrin.html_meta}
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KESTRIN_WEB_MODULES} ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/page.js
+  COMMAND ${KESTRIN_ESBUILD} ${PROJECT_SOURCE_DIR}/web/page.js
           --bundle --format=iife --minify --log-level=warning --loader:.wasm=binary
           --alias:kestrin.wasm=${PROJECT_BINARY_DIR}/kestrin.wasm --outfile=${PROJECT_BINARY_DIR}/page.js
           ${kestrin.html_meta_option}

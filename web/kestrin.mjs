@@ -17,6 +17,29 @@ const [{ closeSync, constants, openSync, readFileSync, readSync, readdirSync, re
         ? [process.getBuiltinModule('node:fs'), process.getBuiltinModule('node:path')]
         : await Promise.all([import('node:fs'), import('node:path').then((module) => module.default)]);
 
+// All the bytes of the file `name`, as `fill` reads them: at their first
+// call, Node's open and read cost less than its readFileSync, which stats
+// the file and reads it by pieces of its own.
+function whole(name) {
+    const fd = openSync(name, 'r');
+    try {
+        let bytes = new Uint8Array(1 << 16);
+        for (let read = fill(fd, bytes, 0); ; read = fill(fd, bytes, read.got)) {
+            if (read.code !== undefined) {
+                throw new Error(`${read.code}: cannot read it`);
+            }
+            if (read.got < bytes.length) {
+                return bytes.subarray(0, read.got);
+            }
+            const more = new Uint8Array(bytes.length * 2);
+            more.set(bytes);
+            bytes = more;
+        }
+    } finally {
+        closeSync(fd);
+    }
+}
+
 // The script's name and its arguments as bytes, as the user gave them:
 // Linux keeps them in /proc/self/cmdline, where a name that is no UTF-8
 // stays as it is. Elsewhere they are Node's text, and the script its base
@@ -26,7 +49,7 @@ function commandLine() {
     const given = process.argv.slice(2);
     try {
         const words = [];
-        const cmdline = readFileSync('/proc/self/cmdline');
+        const cmdline = whole('/proc/self/cmdline');
         for (let start = 0; start < cmdline.length; ) {
             const end = cmdline.indexOf(0, start);
             words.push(cmdline.subarray(start, end));
@@ -245,7 +268,7 @@ function output(fd) {
 function module() {
     const url = new URL('kestrin.wasm', import.meta.url);
     try {
-        const compiled = new WebAssembly.Module(readFileSync(url));
+        const compiled = new WebAssembly.Module(whole(url));
         checkExports(compiled);
         return compiled;
     } catch (error) {

@@ -4,84 +4,245 @@
 // own rules (Node's open(2), the browser's File), and reads its first 256
 // bytes; whatever name the module then opens is that file. The module
 // writes its output through the host's `write` and `close`.
-import { Fd, WASI, wasi } from '@bjorn3/browser_wasi_shim';
+//
+// The module imports eleven calls of WASI (wasi_snapshot_preview1), each
+// answered here on a table of descriptors: 0 standard input, which reads
+// nothing; 1 and 2 the outputs; 3 and 4 the folders '/' and '.', by which
+// wasi-libc opens every absolute and relative name; then each file opened.
+
+// WASI's numbers, as its witx gives them.
+const ERRNO_BADF = 8;
+const ERRNO_IO = 29;
+const ERRNO_NAMETOOLONG = 37;
+const ERRNO_NOENT = 44;
+const ERRNO_NOSYS = 52;
+const ERRNO_NOTDIR = 54;
+const ERRNO_NOTSUP = 58;
+const FILETYPE_UNKNOWN = 0;
+const FILETYPE_DIRECTORY = 3;
+const FILETYPE_REGULAR_FILE = 4;
+const ALL_RIGHTS = 0xffffffffffffffffn;
+
+// A descriptor: what it is, as fd_fdstat_get gives it, and what it does,
+// each call answering WASI's errno (and its result) as the calls below
+// take it. What it does not do, it does not support.
+class Descriptor {
+    constructor(filetype = null, rights = 0n) {
+        this.filetype = filetype;
+        this.rights = rights;
+    }
+
+    read() {
+        return { errno: ERRNO_NOTSUP };
+    }
+
+    write() {
+        return { errno: ERRNO_NOTSUP };
+    }
+
+    close() {
+        return 0;
+    }
+
+    open() {
+        return { errno: ERRNO_NOTDIR };
+    }
+}
 
 // What the host found for the file: { bytes }, up to its first 256 bytes;
 // { readError: true }, a file that opened but could not be read; or null,
 // a file that could not be opened.
-class HostFile extends Fd {
+class HostFile extends Descriptor {
     constructor(found) {
-        super();
+        super(FILETYPE_REGULAR_FILE);
         this.found = found;
         this.offset = 0;
     }
 
-    fd_fdstat_get() {
-        return { ret: 0, fdstat: new wasi.Fdstat(wasi.FILETYPE_REGULAR_FILE, 0) };
-    }
-
-    fd_read(size) {
+    read(size) {
         if (this.found.readError) {
-            return { ret: wasi.ERRNO_IO, data: new Uint8Array() };
+            return { errno: ERRNO_IO };
         }
-        const data = this.found.bytes.slice(this.offset, this.offset + size);
+        const data = this.found.bytes.subarray(this.offset, this.offset + size);
         this.offset += data.length;
-        return { ret: 0, data };
+        return { errno: 0, data };
     }
 }
 
 // The folder by which the module opens any name: relative ones by '.',
 // absolute ones by '/'.
-class Folder extends Fd {
+class Folder extends Descriptor {
     constructor(name, found) {
-        super();
-        this.name = name;
+        super(FILETYPE_DIRECTORY, ALL_RIGHTS);
+        this.name = new TextEncoder().encode(name);
         this.found = found;
     }
 
-    fd_fdstat_get() {
-        const fdstat = new wasi.Fdstat(wasi.FILETYPE_DIRECTORY, 0);
-        fdstat.fs_rights_base = fdstat.fs_rights_inherited = 0xffffffffffffffffn;
-        return { ret: 0, fdstat };
-    }
-
-    fd_prestat_get() {
-        return { ret: 0, prestat: wasi.Prestat.dir(this.name) };
-    }
-
-    path_open() {
-        return this.found ? { ret: 0, fd_obj: new HostFile(this.found) } : { ret: wasi.ERRNO_NOENT, fd_obj: null };
+    open() {
+        return this.found ? { errno: 0, file: new HostFile(this.found) } : { errno: ERRNO_NOENT };
     }
 }
 
 // Standard output or error: `write(bytes)` returns how many it wrote, or
 // throws; `close()` throws if the close fails.
-class Output extends Fd {
+class Output extends Descriptor {
     constructor(stream) {
-        super();
+        super(FILETYPE_UNKNOWN);
         this.stream = stream;
     }
 
-    fd_fdstat_get() {
-        return { ret: 0, fdstat: new wasi.Fdstat(wasi.FILETYPE_UNKNOWN, 0) };
-    }
-
-    fd_write(data) {
+    write(data) {
         try {
-            return { ret: 0, nwritten: this.stream.write(data) };
+            return { errno: 0, written: this.stream.write(data) };
         } catch {
-            return { ret: wasi.ERRNO_IO, nwritten: 0 };
+            return { errno: ERRNO_IO };
         }
     }
 
-    fd_close() {
+    close() {
         try {
             this.stream.close?.();
             return 0;
         } catch {
-            return wasi.ERRNO_IO;
+            return ERRNO_IO;
         }
     }
+}
+
+// The run's end, by proc_exit, with its status.
+class Exit {
+    constructor(status) {
+        this.status = status;
+    }
+}
+
+// The calls that the module imports, on `memory()`, its memory's buffer as
+// it is now, and `fds`, the descriptor table; the run's arguments come from
+// `args()`, each as bytes.
+function calls(memory, fds, args) {
+    const view = () => new DataView(memory());
+    const bytes = () => new Uint8Array(memory());
+    // Each iovec of a list: [address, length].
+    const iovecs = (at, count) =>
+        Array.from({ length: count }, (_, i) => [view().getUint32(at + 8 * i, true), view().getUint32(at + 8 * i + 4, true)]);
+    const folder = (fd) => (fds[fd] instanceof Folder ? fds[fd] : null);
+    return {
+        args_sizes_get(argc, size) {
+            view().setUint32(argc, args().length, true);
+            view().setUint32(size, args().reduce((sum, arg) => sum + arg.length + 1, 0), true);
+            return 0;
+        },
+        args_get(argv, buf) {
+            for (const [i, arg] of args().entries()) {
+                view().setUint32(argv + 4 * i, buf, true);
+                bytes().set(arg, buf);
+                bytes()[buf + arg.length] = 0;
+                buf += arg.length + 1;
+            }
+            return 0;
+        },
+        fd_prestat_get(fd, at) {
+            if (!fds[fd]) {
+                return ERRNO_BADF;
+            }
+            if (!folder(fd)) {
+                return ERRNO_NOTSUP;
+            }
+            view().setUint32(at, 0, true); // a folder's
+            view().setUint32(at + 4, folder(fd).name.length, true);
+            return 0;
+        },
+        fd_prestat_dir_name(fd, at, size) {
+            if (!fds[fd]) {
+                return ERRNO_BADF;
+            }
+            if (!folder(fd)) {
+                return ERRNO_NOTSUP;
+            }
+            const { name } = folder(fd);
+            bytes().set(name.subarray(0, size), at);
+            return name.length > size ? ERRNO_NAMETOOLONG : 0;
+        },
+        fd_fdstat_get(fd, at) {
+            if (!fds[fd]) {
+                return ERRNO_BADF;
+            }
+            if (fds[fd].filetype === null) {
+                return ERRNO_NOTSUP;
+            }
+            view().setUint8(at, fds[fd].filetype);
+            view().setUint16(at + 2, 0, true);
+            view().setBigUint64(at + 8, fds[fd].rights, true);
+            view().setBigUint64(at + 16, fds[fd].rights, true);
+            return 0;
+        },
+        path_open(fd, _dirflags, _path, _pathLength, _oflags, _rights, _inherited, _fdflags, openedAt) {
+            if (!fds[fd]) {
+                return ERRNO_BADF;
+            }
+            const { errno, file } = fds[fd].open();
+            if (errno !== 0) {
+                return errno;
+            }
+            fds.push(file);
+            view().setUint32(openedAt, fds.length - 1, true);
+            return 0;
+        },
+        fd_read(fd, list, count, readAt) {
+            if (!fds[fd]) {
+                return ERRNO_BADF;
+            }
+            let read = 0;
+            for (const [at, length] of iovecs(list, count)) {
+                const { errno, data } = fds[fd].read(length);
+                if (errno !== 0) {
+                    view().setUint32(readAt, read, true);
+                    return errno;
+                }
+                bytes().set(data, at);
+                read += data.length;
+                if (data.length !== length) {
+                    break;
+                }
+            }
+            view().setUint32(readAt, read, true);
+            return 0;
+        },
+        fd_write(fd, list, count, writtenAt) {
+            if (!fds[fd]) {
+                return ERRNO_BADF;
+            }
+            let written = 0;
+            for (const [at, length] of iovecs(list, count)) {
+                // A copy: the memory is the module's, and a later run's.
+                const { errno, written: part } = fds[fd].write(bytes().slice(at, at + length));
+                if (errno !== 0) {
+                    view().setUint32(writtenAt, written, true);
+                    return errno;
+                }
+                written += part;
+                if (part !== length) {
+                    break;
+                }
+            }
+            view().setUint32(writtenAt, written, true);
+            return 0;
+        },
+        fd_seek(fd) {
+            return fds[fd] ? ERRNO_NOTSUP : ERRNO_BADF;
+        },
+        fd_close(fd) {
+            if (!fds[fd]) {
+                return ERRNO_BADF;
+            }
+            const errno = fds[fd].close();
+            fds[fd] = undefined;
+            return errno;
+        },
+        proc_exit(status) {
+            throw new Exit(status);
+        },
+    };
 }
 
 // Throws, saying what it lacks, unless `module` exports what a Kestrin
@@ -105,32 +266,17 @@ export function checkExports(module) {
 // `again` false says that it runs once, with nothing kept to restore.
 export function runner(module, again = true) {
     checkExports(module);
-    // One host: each run gives it the descriptors of its own.
-    const host = new WASI([], [], [], { debug: false });
+    let instance;
     let args;
-    const memory = () => new DataView(host.inst.exports.memory.buffer);
-    const imports = {};
+    // Each run gives the calls a descriptor table of its own.
+    const fds = [];
+    const answers = calls(() => instance.exports.memory.buffer, fds, () => args);
+    // A call of WASI that the module has no need of, should it import one, is not there.
+    const wasi = {};
     for (const { name } of WebAssembly.Module.imports(module)) {
-        imports[name] = (...values) => host.wasiImport[name](...values);
+        wasi[name] = answers[name] ?? (() => ERRNO_NOSYS);
     }
-    // The shim sizes arguments as text (in UTF-16 units) but writes them as
-    // UTF-8, which overruns the module's buffer: they are bytes here.
-    imports.args_sizes_get = (argc, size) => {
-        memory().setUint32(argc, args.length, true);
-        memory().setUint32(size, args.reduce((sum, arg) => sum + arg.length + 1, 0), true);
-        return 0;
-    };
-    imports.args_get = (argv, buf) => {
-        const bytes = new Uint8Array(host.inst.exports.memory.buffer);
-        for (const [i, arg] of args.entries()) {
-            memory().setUint32(argv + 4 * i, buf, true);
-            bytes.set(arg, buf);
-            bytes[buf + arg.length] = 0;
-            buf += arg.length + 1;
-        }
-        return 0;
-    };
-    const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
+    instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: wasi });
     const { memory: linear, __stack_pointer: stackPointer } = instance.exports;
     const initial = again ? new Uint8Array(linear.buffer.slice(0)) : null;
     const initialStack = stackPointer.value;
@@ -147,8 +293,17 @@ export function runner(module, again = true) {
         }
         ran = true;
         args = runArgs;
-        host.fds = [new Fd(), new Output(stdout), new Output(stderr), new Folder('/', found), new Folder('.', found)];
-        return host.start(instance);
+        fds.splice(0, fds.length, new Descriptor(), new Output(stdout), new Output(stderr), new Folder('/', found),
+            new Folder('.', found));
+        try {
+            instance.exports._start();
+            return 0;
+        } catch (error) {
+            if (error instanceof Exit) {
+                return error.status;
+            }
+            throw error;
+        }
     };
 }
 

@@ -3,7 +3,7 @@
 
 The modules, each one job, in the order that they build on each other:
 
-  toolchain   where the Zig, npm and esbuild files come from, their versions
+  toolchain   where the Zig and esbuild files come from, their versions
   debian      the Debian packages that own a machine's files (a Dpkg value)
   headers     kept files' sources, their headers and the holders they name;
               the verb holders

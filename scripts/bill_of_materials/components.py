@@ -6,13 +6,12 @@ licences as one SPDX expression and the kept files' headers that ask for
 their own notice. A component's version, purl and notice files are read
 through the Dpkg of the machine whose files they are. Takes versions and
 paths from `toolchain`, sources and holders from `headers`."""
-import os
 import re
 
 from . import fail
 from .headers import HOLDERS, MINGW_LIB, holders_of, mingw_source, zig_source
-from .toolchain import (ZIG_CACHE, ZIG_PACKAGE, esbuild_path, libcxx_version, llvm_purl, musl_version, npm_folder,
-                        npm_package, npm_purl, webassembly, zig_libc, zig_purl, zig_version)
+from .toolchain import (ZIG_CACHE, ZIG_PACKAGE, esbuild_path, libcxx_version, llvm_purl, musl_version, webassembly,
+                        zig_libc, zig_purl, zig_version)
 
 LLVM_LICENCE = "Apache-2.0 WITH LLVM-exception AND (NCSA OR MIT)"  # LICENSE.TXT's, the legacy licence too
 GCC_EXCEPTION = "GPL-3.0-or-later WITH GCC-exception-3.1"
@@ -81,11 +80,6 @@ COMPONENTS = [
      "notice": ("LICENSE.zig", lambda dpkg, path: [ZIG_PACKAGE + "LICENSE"])},
     llvm("libc++ (LLVM)", "libcxx", "libc++"),
     llvm("libc++abi (LLVM)", "libcxxabi", "libc++abi"),
-    {"name": "browser_wasi_shim", "supplier": "bjorn3", "version": lambda dpkg, path: npm_package(path)[1],
-     "purl": lambda dpkg, paths: npm_purl(*npm_package(paths[0])),
-     "files": lambda path: "/node_modules/@bjorn3/browser_wasi_shim/" in path,
-     "licences": [(None, "MIT OR Apache-2.0", "Permission is hereby granted")],
-     "notice": ("LICENSE.browser_wasi_shim", lambda dpkg, path: [os.path.join(npm_folder(path), "LICENSE-MIT")])},
     # The helpers that esbuild writes into a bundle, from its internal/runtime.
     debian("esbuild's runtime", "esbuild", lambda path: path == esbuild_path(),
            [(None, "MIT", "Copyright: 2020 Evan Wallace")], ("LICENSE.esbuild", copyright_file)),

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """Where the files of the toolchains that built a binary come from: Zig's
-package and its cache (ZIG, build/zig unless the environment says
-otherwise), npm packages, esbuild; their versions, as the toolchains give
-them; and what kind of object a file is. Takes `run` from the package."""
+package, an npm package, and its cache (ZIG, build/zig unless the
+environment says otherwise), esbuild; their versions, as the toolchains
+give them; and what kind of object a file is. Takes `run` from the
+package."""
 import functools
 import json
 import os
@@ -53,22 +54,6 @@ def zig_package():
     with open(ZIG_PACKAGE + "package.json") as f:
         package = json.load(f)
     return package["name"], package["version"], package["homepage"]
-
-
-def npm_folder(path):
-    """The folder of the npm package that the file at `path` is in."""
-    folder = os.path.dirname(path)
-    while not os.path.exists(os.path.join(folder, "package.json")):
-        folder = os.path.dirname(folder)
-    return folder
-
-
-@functools.cache
-def npm_package(path):
-    """The name and version of the npm package that the file at `path` is in."""
-    with open(os.path.join(npm_folder(path), "package.json")) as f:
-        package = json.load(f)
-    return package["name"], package["version"]
 
 
 # A purl as its parts, which packageurl-js writes out: type, namespace,
