@@ -122,9 +122,26 @@ class Exit {
 function calls(memory, fds, args) {
     const view = () => new DataView(memory());
     const bytes = () => new Uint8Array(memory());
-    // Each iovec of a list: [address, length].
-    const iovecs = (at, count) =>
-        Array.from({ length: count }, (_, i) => [view().getUint32(at + 8 * i, true), view().getUint32(at + 8 * i + 4, true)]);
+    // Moves bytes through each iovec of the list at `list`, in turn, by
+    // `move(address, length)`, which answers { errno, moved }, until one
+    // fails or moves less than its length; writes the bytes moved at
+    // `movedAt` and answers the errno.
+    const throughIovecs = (list, count, movedAt, move) => {
+        let moved = 0;
+        let errno = 0;
+        for (let i = 0; i < count && errno === 0; i++) {
+            const at = view().getUint32(list + 8 * i, true);
+            const length = view().getUint32(list + 8 * i + 4, true);
+            const part = move(at, length);
+            errno = part.errno;
+            moved += part.moved ?? 0;
+            if (errno === 0 && part.moved !== length) {
+                break;
+            }
+        }
+        view().setUint32(movedAt, moved, true);
+        return errno;
+    };
     const folder = (fd) => (fds[fd] instanceof Folder ? fds[fd] : null);
     return {
         args_sizes_get(argc, size) {
@@ -192,41 +209,23 @@ function calls(memory, fds, args) {
             if (!fds[fd]) {
                 return ERRNO_BADF;
             }
-            let read = 0;
-            for (const [at, length] of iovecs(list, count)) {
+            return throughIovecs(list, count, readAt, (at, length) => {
                 const { errno, data } = fds[fd].read(length);
-                if (errno !== 0) {
-                    view().setUint32(readAt, read, true);
-                    return errno;
+                if (errno === 0) {
+                    bytes().set(data, at);
                 }
-                bytes().set(data, at);
-                read += data.length;
-                if (data.length !== length) {
-                    break;
-                }
-            }
-            view().setUint32(readAt, read, true);
-            return 0;
+                return { errno, moved: data?.length };
+            });
         },
         fd_write(fd, list, count, writtenAt) {
             if (!fds[fd]) {
                 return ERRNO_BADF;
             }
-            let written = 0;
-            for (const [at, length] of iovecs(list, count)) {
-                // A copy: the memory is the module's, and a later run's.
-                const { errno, written: part } = fds[fd].write(bytes().slice(at, at + length));
-                if (errno !== 0) {
-                    view().setUint32(writtenAt, written, true);
-                    return errno;
-                }
-                written += part;
-                if (part !== length) {
-                    break;
-                }
-            }
-            view().setUint32(writtenAt, written, true);
-            return 0;
+            // A copy: the memory is the module's, and a later run's.
+            return throughIovecs(list, count, writtenAt, (at, length) => {
+                const { errno, written } = fds[fd].write(bytes().slice(at, at + length));
+                return { errno, moved: written };
+            });
         },
         fd_seek(fd) {
             return fds[fd] ? ERRNO_NOTSUP : ERRNO_BADF;
